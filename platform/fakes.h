@@ -1,0 +1,115 @@
+#pragma once
+// Scripted stand-ins for the desktop services, for tests. Install them one by one with the
+// platform::set...Service functions, or all at once with ScopedFakes.
+//
+//   platform::ScopedFakes fakes;
+//   fakes.messages.answers.push_back(platform::Answer::No);   // next message box answers No
+//   fakes.files.answer("/tmp/a.ctd");                         // next file dialog picks a file
+//   fakes.files.cancel();                                     // the one after is cancelled
+//   ... run the command ...
+//   EXPECT_EQ(fakes.messages.shown.size(), 1u);
+//   EXPECT_EQ(fakes.messages.shown[0].text, "...");
+#include "platform/services.h"
+
+#include <QHash>
+#include <QMap>
+
+#include <deque>
+#include <vector>
+
+namespace platform {
+
+// Records every message shown. Answers come from the queue; when it is empty the first button
+// of the box answers (Ok, Abort, Yes or Retry).
+class ScriptedMessages final : public MessageService {
+public:
+    Answer show(const Message& message, QWidget* parent = nullptr) override;
+
+    std::vector<Message> shown;
+    std::deque<Answer> answers;
+
+    const Message& last() const { return shown.back(); }  // precondition: something was shown
+    void clear() { shown.clear(); answers.clear(); }
+};
+
+// Answers file dialogs from a queue; an empty queue cancels. Every request is recorded, and the
+// last folder and file name per dialog name are kept as the real dialogs keep them.
+class ScriptedFileDialogs final : public FileDialogService {
+public:
+    std::optional<QStringList> ask(const FileDialogRequest& request, QWidget* parent = nullptr) override;
+    QString lastFolder(const QString& dialogName) const override { return folders.value(dialogName); }
+    QString lastFileName(const QString& dialogName) const override { return files.value(dialogName); }
+
+    void answer(const QString& path) { answers.push_back(QStringList{path}); }
+    void answerMany(const QStringList& paths) { answers.push_back(paths); }
+    void cancel() { answers.push_back(std::nullopt); }
+
+    std::vector<FileDialogRequest> requests;
+    std::deque<std::optional<QStringList>> answers;
+    QHash<QString, QString> folders;
+    QHash<QString, QString> files;
+};
+
+// Answers colour dialogs from a queue; an empty queue cancels.
+class ScriptedColorDialog final : public ColorDialogService {
+public:
+    std::optional<QColor> ask(const QColor& initial, QWidget* parent = nullptr) override;
+
+    std::vector<QColor> requests;  // the initial colour of each call
+    std::deque<std::optional<QColor>> answers;
+};
+
+// A settings store in memory, keyed "section/key".
+class MemorySettings final : public SettingsService {
+public:
+    QVariant value(const QString& section, const QString& key, const QVariant& fallback = {}) const override;
+    void setValue(const QString& section, const QString& key, const QVariant& value) override;
+
+    bool contains(const QString& section, const QString& key) const;
+    QMap<QString, QVariant> values;
+};
+
+// A clipboard in memory: setting text drops the picture and the other way round, as the
+// desktop clipboard does.
+class MemoryClipboard final : public ClipboardService {
+public:
+    QString text() const override { return text_; }
+    bool hasText() const override { return !text_.isEmpty(); }
+    void setText(const QString& text) override { text_ = text; image_ = QImage(); }
+    QImage image() const override { return image_; }
+    void setImage(const QImage& image) override { image_ = image; text_.clear(); }
+    void clear() override { text_.clear(); image_ = QImage(); }
+
+private:
+    QString text_;
+    QImage image_;
+};
+
+// Records every document opened and answers with `result` (default: success, 42), or with the
+// next queued code.
+class ScriptedShell final : public ShellService {
+public:
+    int openDocument(const QString& path) override;
+
+    QStringList opened;
+    std::deque<int> results;
+    int result = 42;
+};
+
+// Installs every fake for its lifetime and puts the Qt services back afterwards.
+class ScopedFakes {
+public:
+    ScopedFakes();
+    ~ScopedFakes();
+    ScopedFakes(const ScopedFakes&) = delete;
+    ScopedFakes& operator=(const ScopedFakes&) = delete;
+
+    ScriptedMessages messages;
+    ScriptedFileDialogs files;
+    ScriptedColorDialog colors;
+    MemorySettings settings;
+    MemoryClipboard clipboard;
+    ScriptedShell shell;
+};
+
+}  // namespace platform
