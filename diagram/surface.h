@@ -1,0 +1,120 @@
+#pragma once
+// The drawing surface of the diagram (picdiagram): a user coordinate system, a persistent image
+// (what is shown, exported and copied) and a screen-only overlay that cls() removes, lines with
+// colour, width and dotted style, text at a position with its extent in scale units, mouse
+// events in scale units. Drawing beyond the edges is clipped silently.
+#include "diagram/core/view.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QLineF>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace diagram {
+
+class DrawingSurface : public QWidget {
+    Q_OBJECT
+public:
+    explicit DrawingSurface(QWidget* parent = nullptr);
+
+    // Coordinate system.
+    void setScale(const Scale& s);
+    const Scale& scale() const { return scale_; }
+
+    // Persistent drawing on (the image) or off (the screen-only overlay).
+    void setAutoRedraw(bool on) { autoRedraw_ = on; }
+    bool autoRedraw() const { return autoRedraw_; }
+
+    // With AutoRedraw on: clears the image to the background colour (and the overlay); off:
+    // removes only the overlay.
+    void cls();
+
+    QColor backColor() const { return back_; }
+    void setBackColor(const QColor& c);
+    QColor foreColor() const { return fore_; }
+    void setForeColor(const QColor& c) { fore_ = c; }
+    int drawWidth() const { return drawWidth_; }
+    void setDrawWidth(int w) { drawWidth_ = w < 1 ? 1 : w; }
+    bool dotted() const { return dotted_; }
+    void setDotted(bool d) { dotted_ = d; }
+    void setLabelFont(const QFont& f) { font_ = f; }
+    QFont labelFont() const { return font_; }
+
+    void line(double x1, double y1, double x2, double y2);
+    // Many segments in the current pen at once (the curves).
+    void lines(const std::vector<QLineF>& unitSegments);
+    // A polyline through points given in scale units.
+    void polyline(const double* xy, std::size_t points);
+    void setCurrent(double x, double y) { curX_ = x; curY_ = y; }
+    // Text with its upper left corner at the current position.
+    void print(const QString& text);
+    double textWidth(const QString& text) const;   // scale units, signed as the scale's width
+    double textHeight(const QString& text) const;  // scale units, signed as the scale's height
+
+    // Pixel position of a point in scale units, and back.
+    QPointF toPixel(double x, double y) const;
+    QPointF toScale(const QPointF& pixel) const;
+
+    // The persistent image, the diagram as last drawn (renders a pending redraw first).
+    QImage picture() const;
+
+    // A redraw is asked for: the painter runs once before the next paint or picture() call, so
+    // several changes in one event give one paint.
+    void setRenderer(std::function<void(DrawingSurface&)> renderer) { renderer_ = std::move(renderer); }
+    void requestRender();
+    void cancelRender() { renderPending_ = false; }
+    bool renderPending() const { return renderPending_; }
+    // Renders into an image of the given size instead of the widget's (benchmarks, comparisons).
+    QImage renderTo(QSize size);
+
+    // Mouse events go out only while enabled (navigation off keeps the picture copyable).
+    void setMouseNavigation(bool on) { mouseNavigation_ = on; }
+    bool mouseNavigation() const { return mouseNavigation_; }
+
+signals:
+    // Button 1 left, 2 right, 4 middle (a move reports the buttons held); x, y in scale units.
+    void mouseDown(int button, int shift, double x, double y);
+    void mouseMove(int button, int shift, double x, double y);
+    void mouseUp(int button, int shift, double x, double y);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    void ensureImage(QSize size);
+    void flushRender();
+    void drawSegment(QPainter* p, const QPointF& a, const QPointF& b);
+    QPen pen() const;
+    QImage& target();
+
+    Scale scale_;
+    mutable QImage image_;
+    QImage* redirect_ = nullptr;
+    QColor back_{255, 255, 255};
+    QColor fore_{0, 0, 0};
+    int drawWidth_ = 1;
+    bool dotted_ = false;
+    bool autoRedraw_ = true;
+    QFont font_;
+    double curX_ = 0;
+    double curY_ = 0;
+    struct OverlayLine {
+        QLineF line;  // scale units
+        QColor colour;
+    };
+    std::vector<OverlayLine> overlay_;
+    std::function<void(DrawingSurface&)> renderer_;
+    mutable bool renderPending_ = false;
+    bool mouseNavigation_ = true;
+    bool rendering_ = false;
+};
+
+}  // namespace diagram
