@@ -1,5 +1,6 @@
 #include "datafile/data_file.h"
 
+#include "datafile/extremes.h"
 #include "numbers/numbers.h"
 #include "platform/textfile.h"
 
@@ -14,6 +15,18 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+constexpr std::string_view kBlanks = " \t\r\n";
+
+// What follows the header up to the end of its last line that holds more than blanks: an empty
+// line or one of blanks after the last sample is no sample, as a text editor may leave one.
+std::string_view withoutTrailingBlankLines(std::string_view rest)
+{
+    const std::size_t last = rest.find_last_not_of(kBlanks);
+    if (last == std::string_view::npos) return rest.substr(0, 0);
+    const std::size_t end = rest.find('\n', last);
+    return end == std::string_view::npos ? rest : rest.substr(0, end + 1);
+}
+
 // The lines of a text, by the line rule of takeLine (a last line without a line end counts).
 long long lineCount(std::string_view text)
 {
@@ -26,29 +39,6 @@ long long lineCount(std::string_view text)
         p = static_cast<const char*>(nl) + 1;
     }
     return p < end ? n + 1 : n;
-}
-
-// Where the import's statistics put the maximum and the minimum of samples v[1..count]: the
-// first sample above every one before it (above 0), and the first of the lowest of the others.
-struct Extremes {
-    long long maxAt = 0;
-    long long minAt = 0;
-};
-Extremes importExtremes(const double* v, int count)
-{
-    Extremes e;
-    double highest = 0.0;
-    double lowest = std::numeric_limits<double>::infinity();
-    for (int k = 1; k <= count; ++k) {
-        if (v[k] > highest) {
-            highest = v[k];
-            e.maxAt = k;
-        } else if (v[k] < lowest) {
-            lowest = v[k];
-            e.minAt = k;
-        }
-    }
-    return e;
 }
 
 // Line 7, the text file's lines with its header rows, where the locations may have counted those
@@ -97,6 +87,7 @@ Header splitHeader(std::string_view bytes)
     h.mark = h.rest.substr(0, 3) == platform::kUtf8Bom;
     if (h.mark) h.rest.remove_prefix(3);
     while (h.count < kHeaderLineCount && !h.rest.empty()) h.raw[static_cast<std::size_t>(++h.count)] = platform::takeLine(h.rest);
+    h.rest = withoutTrailingBlankLines(h.rest);
     return h;
 }
 
@@ -202,7 +193,8 @@ DataFile parseDataFile(std::string_view bytes, bool keepValues)
             std::string_view scan = rest;
             for (long long k = 1; k <= present; ++k) all[static_cast<std::size_t>(k)] = sampleValue(platform::takeLine(scan));
             const double* v = all.data();
-            const Extremes e = importExtremes(v, static_cast<int>(present));
+            Extremes e;
+            for (long long k = 1; k <= present; ++k) e.take(v[k], k);
             const auto found = [&](long long skipped) {
                 return e.maxAt == out.maxRow - skipped && e.minAt == out.minRow - skipped;
             };
@@ -265,12 +257,24 @@ DataFile parseDataFile(std::string_view bytes, bool keepValues)
     return out;
 }
 
+bool endsInBlankLine(std::string_view bytes)
+{
+    if (bytes.empty()) return false;
+    if (bytes.back() == '\n') bytes.remove_suffix(1);
+    const std::size_t start = bytes.rfind('\n');
+    return bytes.substr(start == std::string_view::npos ? 0 : start + 1).find_first_not_of(kBlanks) == std::string_view::npos;
+}
+
 DataFileBytes readDataFileBytes(const std::string& path, long long atLeastLines)
 {
     DataFileBytes out;
     platform::PrefixReader file(path);
-    if (file.readLines(kHeaderLineCount) &&
-        file.readLines(std::max(lastLineNeeded(splitHeader(file.bytes())), atLeastLines))) {
+    bool read = file.readLines(kHeaderLineCount);
+    long long lines = read ? std::max(lastLineNeeded(splitHeader(file.bytes())), atLeastLines) : 0;
+    read = read && file.readLines(lines);
+    // Blank lines at the end of what was read are no samples only where nothing follows them.
+    while (read && !file.atEnd() && endsInBlankLine(file.bytes())) read = file.readLines(++lines);
+    if (read) {
         out.ok = true;
         out.bytes = file.takeBytes();
     } else {

@@ -18,7 +18,8 @@ namespace datafile {
 constexpr int kMaxSamples = std::numeric_limits<int>::max() - kFirstSampleLine;
 
 // The header lines at the start of a data file's bytes (a UTF-8 byte-order mark skipped):
-// raw[1..count], at most 30; `rest` holds what follows them.
+// raw[1..count], at most 30; `rest` holds the sample lines that follow them, up to the last line
+// that holds more than blanks (blank lines after the last sample are none).
 struct Header {
     std::array<std::string_view, kHeaderLineCount + 1> raw{};
     int count = 0;
@@ -64,6 +65,11 @@ struct DataFile {
 // numbers with its header rows, which the samples tell apart. Line ends CR LF or LF; a last line
 // without a line end counts. Without `keepValues` the stretch is only checked, not stored.
 DataFile parseDataFile(std::string_view bytes, bool keepValues = true);
+
+// True when the last line of whole lines `bytes` is empty or holds blanks only: a reader of the
+// first lines of a file reads on past it, as only blank lines after the last sample are no
+// samples.
+bool endsInBlankLine(std::string_view bytes);
 
 // The lines of a data file from its start, as far as `parseDataFile` needs them and at least
 // `atLeastLines`; `reason` says why there are none to give (a missing file, a folder, a

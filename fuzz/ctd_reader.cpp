@@ -5,6 +5,7 @@
 #include "analysis/core/calculation.h"
 #include "analysis/core/ctd_reader.h"
 #include "analysis/core/header_grid.h"
+#include "datafile/data_file.h"
 #include "diagram/core/defaults.h"
 #include "diagram/core/reduce.h"
 #include "diagram/core/scroll_model.h"
@@ -48,12 +49,15 @@ void drawDiagram(const state::TabchildData& d, int set, int columns)
     diagram::curvePoints(summary, 0.0, dx, scaled.scale.left, scaled.scale.left + scaled.scale.width, columns, points);
 }
 
-// The first `lines` lines of the bytes, each with its line end.
+// The first `lines` lines of the bytes, each with its line end, and the lines after them up to
+// one that holds more than blanks, as the window reads them.
 std::string_view firstLines(std::string_view bytes, long long lines)
 {
     std::string_view rest = bytes;
+    const auto taken = [&] { return bytes.substr(0, bytes.size() - rest.size()); };
     for (long long k = 0; k < lines && !rest.empty(); ++k) platform::takeLine(rest);
-    return bytes.substr(0, bytes.size() - rest.size());
+    while (!rest.empty() && datafile::endsInBlankLine(taken())) platform::takeLine(rest);
+    return taken();
 }
 
 }  // namespace

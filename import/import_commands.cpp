@@ -181,10 +181,7 @@ using namespace importer;
 
 void importAsciiData(QWidget* parent)
 {
-    state.minVelocity = 1000.0;
-    state.maxVelocity = 0.0;
-    state.minVelocityRow = 0;
-    state.maxVelocityRow = 1000;
+    keepStatistics(ImportStatistics{}, state);
     state.dataListValid = false;
     state.importLineCount = 0;
 

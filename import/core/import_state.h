@@ -2,6 +2,7 @@
 // Program-wide state of the import and of the data file being created or edited. One instance,
 // `importer::state`, lives for the whole run; the text import, the parameter form, the data-file
 // writer, the parameter editor and the file readers share it. Standard library only.
+#include "datafile/extremes.h"
 #include "datafile/header_lines.h"
 
 #include "import/core/import_lines.h"
@@ -23,10 +24,12 @@ struct ImportState {
     std::int16_t velocityUnit = 0;     // 0 m/s, 1 km/h, 2 mph
     std::int16_t decimalSeparator = 0; // 0 point, 1 comma
     bool structureConfirmed = false;   // the next import run re-reads the same file
-    double minVelocity = 1000.0;       // in the unit of the text file
-    double maxVelocity = 0.0;
-    std::int32_t minVelocityRow = 0;
-    std::int32_t maxVelocityRow = 1000;
+    // The extremes of the data rows (lines 8 to 11), in the unit of the text file; the one rule's
+    // start values before a run.
+    double minVelocity = datafile::Extremes{}.minimum;
+    double maxVelocity = datafile::Extremes{}.maximum;
+    std::int32_t minVelocityRow = static_cast<std::int32_t>(datafile::Extremes{}.minAt);
+    std::int32_t maxVelocityRow = static_cast<std::int32_t>(datafile::Extremes{}.maxAt);
     bool dataListValid = false;
 
     // The 30 header lines of the data file being created or edited (entry k = line k + 1).

@@ -1,12 +1,16 @@
 #include "analysis/core/ctd_reader.h"
 
+#include "datafile/data_file.h"
 #include "numbers/numbers.h"
 #include "platform/textfile.h"
 #include "tests/support/bad_input.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -251,4 +255,51 @@ TEST(CtdReader, PathAndErrorMessage)
     EXPECT_EQ(m.text, "File reading ERROR!\n/home/t/runs/a b.ctd\nThe file is empty.");
     EXPECT_EQ(m.icon, platform::Icon::Critical);
     EXPECT_EQ(m.buttons, platform::Buttons::Ok);
+}
+
+// A line end or a line of blanks after the last sample, as a text editor leaves it, is no sample:
+// the window holds the same stretch and gives the same refusal, whether it reads the whole file
+// or, as the program does, only as far as the header says. A blank line with samples after it
+// is a line of the record (read as 0), also where the header's reach ends on it.
+TEST(CtdReader, BlankLinesAfterTheLastSampleAreNoSamples)
+{
+    const std::string folder = ::testing::TempDir() + "tw_blank_lines_" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    // What the window makes of the bytes: the stretch, or the refusal.
+    const auto read = [&](const std::string& bytes, bool fromDisk) {
+        std::string text = bytes;
+        if (fromDisk) {
+            const std::string file = folder + "/run.ctd";
+            EXPECT_TRUE(platform::writeFileAtomic(file, bytes).ok);
+            const datafile::DataFileBytes prefix = datafile::readDataFileBytes(file);
+            EXPECT_TRUE(prefix.ok) << prefix.reason;
+            text = prefix.bytes;
+        }
+        TabchildData d;
+        const DataFileRead r = analysis::parseDataFile(text, d);
+        if (!r.ok) return r.refusal;
+        std::string out = std::to_string(r.firstSample) + ":";
+        for (int row = 1; row <= d.samples(); ++row) out += " " + numbers::numberToText(d.velocitySamples(row, 1));
+        return out;
+    };
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"maximum first", CtdText().samples(five()).bytes()},
+        {"time column, maximum third", CtdText().set(7, "8").set(10, "8").set(11, "5").samples({"29", "30", "31", "25", "20", "15"}).bytes()},
+        {"time column, the minimum held to the end", CtdText().set(7, "10").set(10, "7").set(11, "5").samples({"29", "30", "31", "25", "20", "20", "20", "20"}).bytes()},
+        {"one sample short", CtdText().samples({"27.5", "20.25", "12", "7.125"}).bytes()},
+    };
+    const std::string expected[] = {"1: 27.5 20.25 12 7.125 3.2", "3: 31 25 20 15", "3: 31 25 20",
+                                    "The file holds 4 sample lines; line 10 puts the minimum at sample 5 (line 35)."};
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (const std::string blank : {"", "\r\n", "\n", "   \r\n", "\t\r\n\r\n \n", "  "}) {
+            SCOPED_TRACE(::testing::Message() << files[i].first << ", " << blank.size() << " bytes after the samples");
+            EXPECT_EQ(read(files[i].second + blank, false), expected[i]);
+            EXPECT_EQ(read(files[i].second + blank, true), expected[i]);
+        }
+    }
+    // The minimum's location (sample 4) is a blank line that a sample follows.
+    const std::string gap = CtdText().set(10, "4").samples({"27.5", "20.25", "12", "", "7.125"}).bytes();
+    EXPECT_EQ(read(gap, false), "1: 27.5 20.25 12 0");
+    EXPECT_EQ(read(gap, true), "1: 27.5 20.25 12 0");
+    std::filesystem::remove_all(folder);
 }

@@ -7,6 +7,7 @@
 #include "tests/import/modal_script.h"
 #include "tests/support/bad_input.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <optional>
@@ -106,5 +107,56 @@ TEST_F(DataFileRule, EveryCommandReadsADataFileAlike)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         expectAll(c.bytes, c.reason);
+    }
+}
+
+// A text editor may leave a line end or a line of blanks after the last sample: Open CTD, the
+// composition and Open CTS give the same fit, the same series entry and the same messages as
+// without it, and a count in a message counts samples only.
+TEST_F(DataFileRule, BlankLinesAfterTheSamplesChangeNothing)
+{
+    std::string run[4], error;
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(platform::readFileBytes(TW_EXAMPLES "/run" + std::to_string(i) + ".ctd", run[i], error)) << error;
+    const auto put = [&](const char* name, const std::string& bytes) {
+        ASSERT_TRUE(platform::writeFileAtomic(path(QString::fromLatin1(name)).toStdString(), bytes).ok);
+    };
+    // What Open CTD shows of a file after Calculation: cd, fr0 and the end velocity, or its refusal.
+    const auto shown = [&](const char* name) {
+        fakes.messages.clear();
+        analysis::FrmTabchild w;
+        if (!w.ctdOpen(path(QString::fromLatin1(name)))) return fakes.messages.last().text;
+        w.cmdDLLNEW_Click();
+        return (w.mfgCTSres->textMatrix(16, 1) + " " + w.mfgCTSres->textMatrix(17, 1) + " " + w.lblCTDescrLabel[5]->text()).toStdString();
+    };
+    const auto entries = [&](const char* second) {
+        const importer::SeriesPlan plan = importer::planSeries({"run1.ctd", second, "run3.ctd"}, importer::dataFilesIn(dir.path().toStdString()));
+        std::string out = plan.failure ? plan.failure->text : std::string();
+        for (const importer::SeriesEntry& e : plan.entries) out += " " + std::to_string(e.firstLine) + "," + std::to_string(e.lastLine);
+        return out;
+    };
+    put("run1.ctd", run[1]);
+    put("run2.ctd", run[2]);
+    put("run3.ctd", run[3]);
+    const std::string fit = shown("run2.ctd");
+    ASSERT_NE(fit.find("End velocity: 5.6 m/s"), std::string::npos) << fit;
+    EXPECT_EQ(entries("run2.ctd"), " 44,1557 31,1544 54,1567");
+    // run1 was imported with a time column, so its header rows are told from line 7 and every
+    // sample line; with line 10 one past its last sample it is refused.
+    put("late.ctd", bad_input::replaceLine(run[1], 10, "1543"));
+    const std::string refusal = shown("late.ctd");
+    ASSERT_NE(refusal.find("The file holds 1539 sample lines"), std::string::npos) << refusal;
+
+    for (const std::string blank : {"\r\n", "\n", "  \t\r\n\r\n"}) {
+        SCOPED_TRACE(::testing::Message() << blank.size() << " bytes after the samples");
+        put("blank.ctd", run[2] + blank);
+        EXPECT_EQ(shown("blank.ctd"), fit);
+        EXPECT_EQ(entries("blank.ctd"), " 44,1557 31,1544 54,1567");
+        put("late.ctd", bad_input::replaceLine(run[1], 10, "1543") + blank);
+        EXPECT_EQ(shown("late.ctd"), refusal);
+        ASSERT_TRUE(platform::writeFileAtomic(path(QStringLiteral("s.cts")).toStdString(),
+                                              "2\r\n1513\r\nrun1.ctd,31,1544\r\nblank.ctd,31,1544\r\n").ok);
+        EXPECT_FALSE(series::loadSeries(path(QStringLiteral("s.cts")).toStdString()).message);
+        expectAll(run[1] + blank, "");
     }
 }
