@@ -14,7 +14,8 @@ namespace importer {
 double toMetresPerSecond(double velocity, int velocityUnit);
 
 // The whole data file as bytes (UTF-8 text; the caller encodes it for the disk). Replaces
-// header entries 7 and 8 with the extremes in m/s; the import lines are only read.
+// header entries 7 and 8 with the extremes in m/s, each the sample at its location as written;
+// the import lines are only read.
 std::string ctdFileText(datafile::HeaderTexts& fileHeader, const ImportState& import);
 
 }  // namespace importer

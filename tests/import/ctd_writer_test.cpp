@@ -1,4 +1,5 @@
 #include "import/core/ctd_writer.h"
+#include "import/core/series.h"
 #include "import/core/parameters.h"
 #include "import/core/text_import.h"
 #include "numbers/numbers.h"
@@ -6,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <map>
 #include <string>
 #include <tuple>
 
@@ -122,6 +126,65 @@ TEST(CtdWriter, Rendering)
         ASSERT_EQ(lines.size(), 30 + c.samples.size());
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 30, lines.end()), c.samples) << c.rows[0];
     }
+}
+
+// A logger writes mph with every digit a double holds (a km/h run's values divided by 1.609344,
+// 17 digits). Where its samples come out as the km/h twin's (they do for these runs), so do lines 8
+// and 9, each the sample at its location (lines 10 and 11), and a series of such runs composes as
+// the twins do.
+TEST(CtdWriter, AnMphRunWritesWhatItsKmhTwinWrites)
+{
+    // Runs falling by 1.5 km/h a sample, two decimals, each ending in its lowest value; 28.8 km/h is 8 m/s and 0.18 km/h 0.05 m/s,
+    // where the mph text's 15 digits gave 7.99999999999999 and 0.0499999999999999.
+    struct Run {
+        const char* name;
+        double high, low;
+    };
+    const Run runs[] = {{"a.ctd", 28.8, 0.18}, {"b.ctd", 30.03, 0.1}, {"c.ctd", 28.8, 1.01}};
+    std::map<std::string, std::string> kmhFiles, mphFiles;
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        std::vector<std::string> kmh, mph;
+        for (double v = r.high; v > r.low; v = std::round((v - 1.5) * 100) / 100) kmh.push_back(numbers::numberToText(v));
+        kmh.push_back(numbers::numberToText(r.low));
+        for (const std::string& v : kmh) {
+            char digits[40];
+            const auto end = std::to_chars(digits, digits + sizeof digits, numbers::leadingNumber(v) / 1.609344,
+                                           std::chars_format::general, 17).ptr;
+            mph.emplace_back(digits, end);
+        }
+        const auto written = [](std::vector<std::string> rows, int unit) {
+            auto s = importOf(std::move(rows), 0, 0, 0, unit);
+            importer::keepStatistics(importer::importStatistics(s.importLines, s.importLineCount, 0, 0, 0), s);
+            importer::ParameterFields f;
+            f.project = "Twins";
+            f.delta = "1";
+            f.mass = "1200";
+            f.pressure = "1";
+            f.temperature = "20";
+            f.area = "2";
+            auto header = importer::collectTestParameters(f, s);
+            return importer::ctdFileText(header, s);
+        };
+        kmhFiles[r.name] = written(kmh, 1);
+        mphFiles[r.name] = written(mph, 2);
+        EXPECT_EQ(mphFiles[r.name], kmhFiles[r.name]);
+        const auto lines = split(mphFiles[r.name]);
+        EXPECT_EQ(lines[7], lines[29 + std::stoul(lines[9])]) << "line 8, the sample at line 10";
+        EXPECT_EQ(lines[8], lines[29 + std::stoul(lines[10])]) << "line 9, the sample at line 11";
+    }
+    const auto composed = [](const std::map<std::string, std::string>& files, std::vector<std::string> names) {
+        const importer::SeriesPlan plan = importer::planSeries(names, [&](const std::string& name) {
+            return datafile::DataFileBytes{true, files.at(name), {}};
+        });
+        return importer::seriesFileText(plan, plan.failure ? plan.failure->text : "");
+    };
+    for (const auto& names : {std::vector<std::string>{"a.ctd", "b.ctd"}, std::vector<std::string>{"c.ctd", "b.ctd"}}) {
+        SCOPED_TRACE(names[0]);
+        EXPECT_EQ(composed(mphFiles, names), composed(kmhFiles, names));
+    }
+    EXPECT_EQ(composed(kmhFiles, {"a.ctd", "b.ctd"}), "2\r\n18\r\na.ctd,31,49\r\nb.ctd,32,50\r\n");
+    EXPECT_EQ(composed(kmhFiles, {"c.ctd", "b.ctd"}), "2\r\n18\r\nc.ctd,31,49\r\nb.ctd,32,50\r\n");
 }
 
 TEST(CtdWriter, HeaderRowsOnlyGiveThirtyLines)
