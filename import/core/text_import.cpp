@@ -50,6 +50,11 @@ void applyDecimalComma(ImportLines& lines, std::int32_t lineCount, int headerRow
     for (std::size_t i = headerRows < 0 ? 0 : static_cast<std::size_t>(headerRows); i < last; ++i) lines.replace(i, ',', '.');
 }
 
+std::int32_t lineIndexOf(std::int32_t point, int headerRows, int timeColumn)
+{
+    return timeColumn == 0 ? std::max(headerRows, 0) + point - 1 : point - 1;
+}
+
 ImportStatistics importStatistics(const ImportLines& lines, std::int32_t lineCount,
                                   int headerRows, int timeColumn, int separatorCode)
 {
@@ -57,19 +62,17 @@ ImportStatistics importStatistics(const ImportLines& lines, std::int32_t lineCou
     const std::int32_t count = std::min<std::int32_t>(lineCount, static_cast<std::int32_t>(lines.size()));
     // A negative count reads no line before the first, as the other import steps keep it.
     const std::int32_t header = std::max(headerRows, 0);
+    datafile::Extremes extremes;
     for (std::int32_t i = header + 1; i <= count; ++i) {
         const double v = velocityNumber(velocityText(lines[static_cast<std::size_t>(i - 1)], timeColumn, separatorCode));
         if (!std::isfinite(v)) s.allFinite = false;
-        const std::int32_t r = timeColumn == 0 ? i - header : i;
-        if (v > s.maxVelocity) {
-            s.maxVelocity = v;
-            s.maxVelocityRow = r;
-        } else if (v < s.minVelocity) {
-            s.minVelocity = v;
-            s.minVelocityRow = r;
-        }
+        extremes.take(v, timeColumn == 0 ? i - header : i);  // the point number lineIndexOf reads back
         ++s.dataRows;
     }
+    s.minVelocity = extremes.minimum;
+    s.maxVelocity = extremes.maximum;
+    s.minVelocityRow = static_cast<std::int32_t>(extremes.minAt);
+    s.maxVelocityRow = static_cast<std::int32_t>(extremes.maxAt);
     return s;
 }
 
@@ -83,7 +86,7 @@ void keepStatistics(const ImportStatistics& statistics, ImportState& state)
 
 bool dataListPlausible(const ImportStatistics& s)
 {
-    return s.allFinite && s.minVelocity != 0.0 && s.minVelocityRow >= s.maxVelocityRow;
+    return s.allFinite && s.minVelocity > 0.0 && s.minVelocityRow >= s.maxVelocityRow;
 }
 
 platform::Message dataListError(const std::string& reason)
@@ -127,8 +130,7 @@ std::string dataListRefusal(const ImportLines& lines, const ImportLines& asRead,
     const auto value = [&](std::int32_t i) {
         return velocityNumber(velocityText(lines[static_cast<std::size_t>(i)], timeColumn, separatorCode));
     };
-    // The index of the line a point number stands for.
-    const auto indexOf = [&](std::int32_t point) { return timeColumn == 0 ? header + point - 1 : point - 1; };
+    const auto indexOf = [&](std::int32_t point) { return lineIndexOf(point, headerRows, timeColumn); };
     const auto velocity = [](double v) { return numbers::formatNumber(v, "#0.000"); };
 
     if (count <= header) {
@@ -153,30 +155,46 @@ std::string dataListRefusal(const ImportLines& lines, const ImportLines& asRead,
         return "No data line of the file reads as a velocity above 0 (line " + lineOf(header) + " holds " + shown(header) +
                "): check the time value, the separator and the number of header rows.";
     const std::int32_t highest = indexOf(s.maxVelocityRow);
-    if (s.minVelocity == 0.0) {
-        const std::int32_t zero = indexOf(s.minVelocityRow);
-        const std::string start = "Line " + lineOf(zero) + " of the file holds " + shown(zero) + ", which reads as 0";
-        if (zero < highest)
+    if (s.minVelocity <= 0.0) {
+        // The equation of motion has no resistance that turns round at standstill: a velocity at
+        // or below 0 ends what can be fitted.
+        std::int32_t first = header;
+        while (first + 1 < count && value(first) > 0.0) ++first;
+        // The coast-down that stays: from the highest velocity to the last line above 0 after it.
+        std::int32_t end = highest + 1;
+        while (end < count && value(end) > 0.0) ++end;
+        const std::string last = "line " + lineOf(end - 1) + ", the last above 0";
+        const double at = value(first);
+        const std::string start = "Line " + lineOf(first) + " of the file holds " + shown(first) + ", which reads as " +
+                                  (at == 0.0 ? std::string("0") : numbers::numberToText(at));
+        if (first < highest)
             return start + ", before the highest velocity (line " + lineOf(highest) +
-                   "): count it among the header rows if it is one, or correct it.";
-        std::int32_t zeros = 0;
-        for (std::int32_t i = zero + 1; i < count; ++i)
-            if (value(i) == 0.0) ++zeros;
-        const std::int32_t after = count - 1 - zero;
-        const std::string remedy = "delete the lines from line " + lineOf(zero) + " on.";
-        if (zeros == after)
+                   "): count it among the header rows if it is one; otherwise keep the lines from line " + lineOf(highest) +
+                   " to " + last + " after it, and delete the others.";
+        std::int32_t alike = 0, atOrBelow = 0;
+        for (std::int32_t i = first + 1; i < count; ++i) {
+            const double v = value(i);
+            if (v == at) ++alike;
+            if (v <= 0.0) ++atOrBelow;
+        }
+        const std::int32_t after = count - 1 - first;
+        const std::string remedy = "keep the lines up to " + last + (atOrBelow == after ? "" : " before it") +
+                                   ", and delete the lines from line " + lineOf(first) + " on.";
+        if (atOrBelow == after) {
+            const std::string lines = after == 1 ? "the line after it" : "the " + std::to_string(after) + " lines after it";
             return start +
-                   (after == 0   ? std::string()
-                    : after == 1 ? std::string(", and so does the line after it")
-                                 : ", and so do the " + std::to_string(after) + " lines after it") +
+                   (after == 0       ? std::string()
+                    : alike == after ? (after == 1 ? ", and so does " : ", and so do ") + lines
+                                     : ", and " + lines + (after == 1 ? " is" : " are") + " at or below 0 too") +
                    ": the velocity must stay above 0 up to the last line; " + remedy;
+        }
         return start + ", though the velocity after it is above 0 again (a gap in the record): correct that line, or " + remedy;
     }
     if (s.minVelocityRow == 0) {
         if (count - header == 1)
             return "The file holds one data line (line " + lineOf(header) +
                    "): a coast-down needs its velocity falling from its highest to its lowest over several lines.";
-        if (s.maxVelocity < 1000.0)
+        if (s.maxVelocity < datafile::Extremes{}.minimum)
             return "The velocity rises from every data line to the next, up to the last (line " + lineOf(count - 1) +
                    "): a coast-down runs from its highest velocity down to its lowest.";
         return "No velocity of the file lies below 1000 (the highest, " + velocity(s.maxVelocity) + ", stands on line " +

@@ -1,6 +1,7 @@
 #pragma once
 // Rules of the velocity text import: which lines count, the velocity field of a data row, the
 // statistics of a run and its plausibility, the header-row count. Standard library only.
+#include "datafile/extremes.h"
 #include "import/core/import_lines.h"
 #include "import/core/import_state.h"
 #include "platform/message.h"
@@ -32,11 +33,16 @@ double velocityNumber(std::string_view field);
 // Rewrites the decimal comma of every data row (indexes headerRows .. count-1) to a point.
 void applyDecimalComma(ImportLines& lines, std::int32_t lineCount, int headerRows);
 
+// The index in the import lines of the data row a point number names: the position among the
+// data rows without a time column, among all kept lines with one.
+std::int32_t lineIndexOf(std::int32_t point, int headerRows, int timeColumn);
+
+// Before the first data row: the start values of the one rule for the extremes.
 struct ImportStatistics {
-    double minVelocity = 1000.0;
-    double maxVelocity = 0.0;
-    std::int32_t minVelocityRow = 0;
-    std::int32_t maxVelocityRow = 1000;
+    double minVelocity = datafile::Extremes{}.minimum;
+    double maxVelocity = datafile::Extremes{}.maximum;
+    std::int32_t minVelocityRow = static_cast<std::int32_t>(datafile::Extremes{}.minAt);
+    std::int32_t maxVelocityRow = static_cast<std::int32_t>(datafile::Extremes{}.maxAt);
     std::int32_t dataRows = 0;
     bool allFinite = true;  // false when a row holds a number outside the double range
 };
@@ -50,7 +56,8 @@ ImportStatistics importStatistics(const ImportLines& lines, std::int32_t lineCou
 // lines 8 to 11).
 void keepStatistics(const ImportStatistics& statistics, ImportState& state);
 
-// A coast-down is plausible when its lowest velocity is not 0 and comes at or after its highest.
+// A coast-down is plausible when every velocity is above 0 and its lowest comes at or after its
+// highest.
 bool dataListPlausible(const ImportStatistics& s);
 // "Error in data-list!", with the reason on a second line when there is one.
 platform::Message dataListError(const std::string& reason = {});

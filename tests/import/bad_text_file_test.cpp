@@ -142,7 +142,7 @@ TEST_F(BadTextFile, ListsThatMakeNoCoastDown)
     // Text reads as 0, which is no lowest velocity; a 10 MB number lies outside the double range.
     EXPECT_EQ(confirm(write(bad_input::replaceLine(kSound, 8, "0.4;stopped"))),
               refused("Line 8 of the file holds \"0.4;stopped\", which reads as 0: the velocity must stay above 0 up to the "
-                      "last line; delete the lines from line 8 on."));
+                      "last line; keep the lines up to line 7, the last above 0, and delete the lines from line 8 on."));
     EXPECT_EQ(confirm(write(bad_input::replaceLine(kSound, 6, "0.2;" + bad_input::hugeLine()))),
               refused("Line 6 of the file holds \"0.2;77777777777777777777...\", a number too large for a velocity; correct that line."));
 }
@@ -151,7 +151,8 @@ TEST_F(BadTextFile, ListsThatMakeNoCoastDown)
 // counts them: header rows and empty lines included.
 TEST_F(BadTextFile, TheRefusalNamesTheLineAndWhatToDo)
 {
-    const std::string delete9 = "the velocity must stay above 0 up to the last line; delete the lines from line 9 on.";
+    const std::string keep8 = "keep the lines up to line 8, the last above 0, and delete the lines from line 9 on.";
+    const std::string delete9 = "the velocity must stay above 0 up to the last line; " + keep8;
     std::string separators;  // 16,000 lines holding only the separator, read as velocity 0
     for (int i = 0; i < 16000; ++i) separators += ",\r\n";
     struct Case {
@@ -167,19 +168,23 @@ TEST_F(BadTextFile, TheRefusalNamesTheLineAndWhatToDo)
          "Line 9 of the file holds \"0.5;0\", which reads as 0, and so does the line after it: " + delete9},
         {"a second 0 four lines before the end", kSound + "0.5;0\r\n0.6;21.5\r\n0.7;21\r\n0.8;20.5\r\n0.9;0\r\n", 1,
          "Line 9 of the file holds \"0.5;0\", which reads as 0, though the velocity after it is above 0 again (a gap "
-         "in the record): correct that line, or delete the lines from line 9 on."},
+         "in the record): correct that line, or keep the lines up to line 8, the last above 0 before it, and delete the "
+         "lines from line 9 on."},
         {"a 0 inside the run", bad_input::replaceLine(kSound, 6, "0.2;0"), 1,
          "Line 6 of the file holds \"0.2;0\", which reads as 0, though the velocity after it is above 0 again (a gap "
-         "in the record): correct that line, or delete the lines from line 6 on."},
+         "in the record): correct that line, or keep the lines up to line 5, the last above 0 before it, and delete the "
+         "lines from line 6 on."},
         {"lines of only separators", commaSeparated(kSound) + separators, 0,
          "Line 9 of the file holds \",\", which reads as 0, and so do the 15999 lines after it: " + delete9},
         // The empty line after line 5 is not read, but it is a line of the file.
         {"a line of blanks after an empty line", bad_input::replaceLine(kSound, 6, "\r\n   "), 1,
          "Line 7 of the file holds only blanks, which reads as 0, though the velocity after it is above 0 again (a gap "
-         "in the record): correct that line, or delete the lines from line 7 on."},
+         "in the record): correct that line, or keep the lines up to line 5, the last above 0 before it, and delete the "
+         "lines from line 7 on."},
         {"a 0 before the highest velocity", bad_input::replaceLine(kSound, 4, "0.0;v in m/s"), 1,
          "Line 4 of the file holds \"0.0;v in m/s\", which reads as 0, before the highest velocity (line 5): count it "
-         "among the header rows if it is one, or correct it."},
+         "among the header rows if it is one; otherwise keep the lines from line 5 to line 8, the last above 0 after it, "
+         "and delete the others."},
         {"a rise after the lowest velocity", kSound + "0.5;35\r\n", 1,
          "The lowest velocity (22.500, line 8) comes before the highest (35.000, line 9): a coast-down runs from its "
          "highest velocity down to its lowest; keep the lines from the highest to the lowest velocity of the run and "
@@ -188,6 +193,44 @@ TEST_F(BadTextFile, TheRefusalNamesTheLineAndWhatToDo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(confirm(write(c.bytes), c.separator), refused(c.reason));
+    }
+}
+
+// A wheel sensor logs around 0 before the run starts and after the vehicle stops: every velocity at
+// or below 0 is refused as a 0 is, the first one named, and keeping the lines the message names
+// gives a list the import takes.
+TEST_F(BadTextFile, VelocitiesBelowZeroAreRefusedAndTheAdviceImports)
+{
+    const std::string header = "Run 7\r\nA4 Avant\r\nt;v\r\n";
+    const std::string run = "0.2;30.5\r\n0.3;28.25\r\n0.4;26\r\n0.5;24.0\r\n0.6;22.5\r\n";  // lines 6 to 10 below
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string reason;
+        std::string kept;  // the file with only the lines the message says to keep
+    };
+    const std::vector<Case> cases = {
+        {"a run ending below 0", kSound + "0.5;-0.05\r\n0.6;-0.1\r\n",
+         "Line 9 of the file holds \"0.5;-0.05\", which reads as -0.05, and the line after it is at or below 0 too: the "
+         "velocity must stay above 0 up to the last line; keep the lines up to line 8, the last above 0, and delete the "
+         "lines from line 9 on.",
+         kSound},
+        {"jitter around 0 at the end", kSound + "0.5;-0.05\r\n0.6;0.02\r\n0.7;0\r\n0.8;-0.1\r\n",
+         "Line 9 of the file holds \"0.5;-0.05\", which reads as -0.05, though the velocity after it is above 0 again (a "
+         "gap in the record): correct that line, or keep the lines up to line 8, the last above 0 before it, and delete the "
+         "lines from line 9 on.",
+         kSound},
+        {"a logger started at standstill", header + "0.0;-0.02\r\n0.1;0.01\r\n" + run + "0.7;-0.153\r\n0.8;0.01\r\n",
+         "Line 4 of the file holds \"0.0;-0.02\", which reads as -0.02, before the highest velocity (line 6): count it "
+         "among the header rows if it is one; otherwise keep the lines from line 6 to line 10, the last above 0 after "
+         "it, and delete the others.",
+         header + run},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(confirm(write(c.bytes)), refused(c.reason));
+        EXPECT_TRUE(confirm(write(c.kept)).empty());
+        EXPECT_TRUE(state.dataListValid);
     }
 }
 
