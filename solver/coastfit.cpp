@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "solver/coefficients.h"
 #include "solver/curve.h"
 #include "solver/linalg.h"
 #include "solver/storage.h"
@@ -161,9 +162,8 @@ void solve(const Call& c) {
                      A = params[5][i];
         c.results[4 * i - 3] = F0;
         c.results[4 * i - 2] = k;
-        c.results[4 * i - 1] = F0 / (mass * 9.81);
-        // cd = 2k/(ρ·A) with ρ = p/(287.1·T): 287.1 J/(kg·K), °C to K, bar to Pa.
-        c.results[4 * i] = ((k + k) * 287.1 * (273.15 + T)) / (p * 100000.0 * A);
+        c.results[4 * i - 1] = rollingResistance(F0, mass);
+        c.results[4 * i] = dragCoefficient(k, p, T, A);
 
         const double* v = c.velocities + c.column(i);
         const FittedCurve curve(F0, k, M, v[1]);

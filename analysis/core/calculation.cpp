@@ -43,55 +43,103 @@ std::vector<platform::Message> implausibleResultMessages()
             platform::exclamation("The solution of the equation of motion could not be found!", "Calculation Warning")};
 }
 
+namespace {
+
+const char* const kParameters[] = {"", "the vehicle mass", "the dynamic mass", "the air pressure", "the air temperature",
+                                   "the frontal area"};
+constexpr int kVehicleMass = 1, kDynamicMass = 2, kPressure = 3, kTemperature = 4, kFrontalArea = 5;
+
+// "<file>: <what> is <value>.\n<needs>; nothing was calculated." A parameter is shown as its line
+// holds it where that is a number of a few characters (1E-320 has no 15 exact digits); a line that
+// is no number as a whole read as the number it begins with (0 for none), and the message shows
+// both, so that "0" is not taken for a typed 0.
+platform::Message refusal(const state::TabchildData& data, int set, const std::string& what, double value,
+                          const std::string& needs, int parameter = 0)
+{
+    std::string is = "is " + numbers::numberToText(value);
+    const int line = parameter ? datafile::testParameterLine(parameter) : 0;
+    if (line >= 1 && line <= data.headerValues.rows() && set <= data.headerValues.cols()) {
+        const std::string& text = data.headerValues(line, set);
+        const std::size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+        if (numbers::isNumeric(text)) {
+            if (last - first < 24) is = "is " + text.substr(first, last - first + 1);
+        } else if (!text.empty()) {
+            is = "reads " + platform::quotedStart(datafile::singleLine(text), 60) + ", that " + is;
+        }
+    }
+    const std::string& name = data.dataFileNames[static_cast<std::size_t>(set)];
+    return platform::critical((name.empty() ? "Data set " + std::to_string(set) : name) + ": " + what + " " + is + ".\n" +
+                                  needs + "; nothing was calculated.",
+                              "Calculation Warning");
+}
+
+}  // namespace
+
 std::optional<platform::Message> unusableValue(const state::TabchildData& data)
 {
-    // A line that is no number as a whole read as the number it begins with (0 for none); the
-    // message shows what the file holds, so that "0" is not taken for a typed 0.
-    const auto asRead = [&](int set, int line) {
-        if (line < 1 || line > data.headerValues.rows() || set > data.headerValues.cols()) return std::string();
-        const std::string& text = data.headerValues(line, set);
-        if (text.empty() || numbers::isNumeric(text)) return std::string();
-        return " reads " + platform::quotedStart(datafile::singleLine(text), 60) + ", that";
-    };
-    const auto refuse = [&](int set, const std::string& what, double value, const char* needs, int line = 0) {
-        const std::string& name = data.dataFileNames[static_cast<std::size_t>(set)];
-        return platform::critical((name.empty() ? "Data set " + std::to_string(set) : name) + ": " + what + asRead(set, line) + " is " +
-                                      numbers::numberToText(value) + ".\n" + needs + "; nothing was calculated.",
-                                  "Calculation Warning");
-    };
-    static const char* const kParameters[] = {"", "the vehicle mass", "the dynamic mass", "the air pressure",
-                                              "the air temperature", "the frontal area"};
-    constexpr int kTemperature = 4;
     constexpr double kAbsoluteZero = -273.15;  // degrees Celsius
     const int n = std::min({data.setCount, data.testParameters.cols(), data.velocitySamples.cols(),
                             static_cast<int>(data.dataFileNames.size()) - 1});
     const int rows = std::min<long long>(numbers::roundHalfEven(data.sampleCount), data.velocitySamples.rows());
     for (int set = 1; set <= n; ++set) {
+        const auto refuse = [&](const std::string& what, double value, const std::string& needs, int parameter = 0) {
+            return refusal(data, set, what, value, needs, parameter);
+        };
         for (int k = 1; k <= 5 && k <= data.testParameters.rows(); ++k) {
             const double v = data.testParameters(k, set);
-            const int line = datafile::testParameterLine(k);
-            if (!std::isfinite(v)) return refuse(set, kParameters[k], v, "The calculation needs a finite value here", line);
+            if (!std::isfinite(v)) return refuse(kParameters[k], v, "The calculation needs a finite value here", k);
             // A mass, pressure or area of 0 or below gives no physical cd or fr0 (a negative mass
             // and area give the same ones as positive values); no gas is at or below absolute zero.
             if (k == kTemperature) {
                 if (v <= kAbsoluteZero)
-                    return refuse(set, kParameters[k], v, "The calculation needs a temperature above -273.15 \xC2\xB0" "C here", line);
+                    return refuse(kParameters[k], v, "The calculation needs a temperature above -273.15 \xC2\xB0" "C here", k);
             } else if (!(v > 0)) {
-                return refuse(set, kParameters[k], v, "The calculation needs a value greater than 0 here", line);
+                return refuse(kParameters[k], v, "The calculation needs a value greater than 0 here", k);
             }
+        }
+        const double* column = data.velocitySamples.column(set);
+        const auto sample = [&](int r) { return "sample " + std::to_string(data.sampleNumber(r, set)); };
+        // The equation of motion has no resistance that turns round at standstill: a velocity
+        // below 0 is no coast-down, whatever the sensor logged.
+        for (int r = 1; r <= rows; ++r) {
+            if (!std::isfinite(column[r])) return refuse(sample(r), column[r], "The calculation needs a finite value here");
+            if (column[r] < 0)
+                return refuse(sample(r), column[r], "The velocity of a coast-down stays above 0: delete the samples from this one on");
         }
         // Samples of 0 at the end are a run that coasted to standstill, which the fit models; a 0
         // before a moving sample is a gap, such as a line of text read as 0.
-        const double* column = data.velocitySamples.column(set);
         int moving = 0;  // the last sample that is not 0
         for (int r = rows; r >= 1 && moving == 0; --r)
             if (column[r] != 0) moving = r;
-        for (int r = 1; r <= rows; ++r) {
-            if (!std::isfinite(column[r]))
-                return refuse(set, "sample " + std::to_string(data.sampleNumber(r, set)), column[r], "The calculation needs a finite value here");
-            if (column[r] == 0 && r < moving)
-                return refuse(set, "sample " + std::to_string(data.sampleNumber(r, set)), column[r],
-                              "The velocity drops to 0 before the run has stopped, a gap in the record");
+        for (int r = 1; r < moving; ++r)
+            if (column[r] == 0)
+                return refuse(sample(r), column[r], "The velocity drops to 0 before the run has stopped, a gap in the record");
+    }
+    return std::nullopt;
+}
+
+std::optional<platform::Message> unformedCoefficient(const state::TabchildData& data, const std::vector<double>& coefficients)
+{
+    const int n = std::min({data.setCount, data.testParameters.cols(), static_cast<int>(coefficients.size() / 4),
+                            static_cast<int>(data.dataFileNames.size()) - 1});
+    for (int set = 1; set <= n; ++set) {
+        const std::size_t at = 4 * static_cast<std::size_t>(set);
+        const double F0 = coefficients[at - 3], k = coefficients[at - 2], fr0 = coefficients[at - 1], cd = coefficients[at];
+        const auto parameter = [&](int row) { return data.testParameters(row, set); };
+        const std::string beyond = " can not be formed with it: it would lie beyond the largest number the calculation holds";
+        if (!std::isfinite(F0) || !std::isfinite(k))
+            return refusal(data, set, kParameters[kDynamicMass], parameter(kDynamicMass),
+                           "The fit gives no finite rolling force F0 and air drag term k with it and these samples", kDynamicMass);
+        if (!std::isfinite(fr0))
+            return refusal(data, set, kParameters[kVehicleMass], parameter(kVehicleMass), "The rolling resistance fr0" + beyond,
+                           kVehicleMass);
+        if (!std::isfinite(cd)) {
+            // Pressure and temperature are bounded where they are entered, the area only from
+            // above: the one outside what the form takes, else the area, leaves no cd.
+            int culprit = kFrontalArea;
+            if (!(parameter(kPressure) >= 0.8 && parameter(kPressure) <= 1.5)) culprit = kPressure;
+            else if (!(parameter(kTemperature) >= -50 && parameter(kTemperature) <= 100)) culprit = kTemperature;
+            return refusal(data, set, kParameters[culprit], parameter(culprit), "The drag coefficient cd" + beyond, culprit);
         }
     }
     return std::nullopt;
@@ -146,10 +194,11 @@ CalculationOutcome runCalculation(state::TabchildData& data, CcoeffFunction ccoe
         return out;
     }
 
-    data.fittedVelocities.resize(N, n);
-    data.coefficients.assign(4 * static_cast<std::size_t>(n) + 1, 0.0);
-    data.residuals.assign(static_cast<std::size_t>(n) + 1, 0.0);
-    data.fitQuality.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    // The solver writes into arrays of its own: a result that cannot be shown leaves the window's
+    // last calculation as it was.
+    state::ColMatrix fitted(N, n);
+    std::vector<double> coefficients(4 * static_cast<std::size_t>(n) + 1, 0.0);
+    std::vector<double> residuals(static_cast<std::size_t>(n) + 1, 0.0);
 
     const double lambda = request.seriesWindow ? lambdaValue(request.lambdaIndex) : 0.0;
     const int mode = request.seriesWindow ? request.couplingMode : 0;
@@ -163,8 +212,15 @@ CalculationOutcome runCalculation(state::TabchildData& data, CcoeffFunction ccoe
             for (int r = 0; r <= N; ++r) trimmed(r, c) = data.velocitySamples(r, c);
     }
     const double* velocities = sameShape ? data.velocitySamples.data() : trimmed.data();
-    ccoeff(velocities, N, n, data.testParameters.data(), data.sampleInterval, lambda, mode, data.coefficients.data(),
-           data.residuals.data(), data.fittedVelocities.data());
+    ccoeff(velocities, N, n, data.testParameters.data(), data.sampleInterval, lambda, mode, coefficients.data(),
+           residuals.data(), fitted.data());
+    if (auto unformed = unformedCoefficient(data, coefficients)) {
+        out.messages.push_back(std::move(*unformed));
+        return out;
+    }
+    data.fittedVelocities = std::move(fitted);
+    data.coefficients = std::move(coefficients);
+    data.residuals = std::move(residuals);
     ++data.dataVersion;
 
     if (!request.seriesWindow) {

@@ -43,9 +43,15 @@ void computeFitQuality(state::TabchildData& data);
 // names the data file and the value and says what the value must be: a vehicle mass, dynamic
 // mass, air pressure or frontal area that is not greater than 0 or not finite, an air
 // temperature at or below -273.15 degrees or not finite, a fitted sample (rows 1..N, named by its
-// number in the data file) that is not finite, or 0 before a sample that is not (samples of 0 at
-// the end are the vehicle standing). nullopt when every value can go into the fit.
+// number in the data file) that is not finite or below 0, or 0 before a sample that is not
+// (samples of 0 at the end are the vehicle standing). nullopt when every value can go into the fit.
 std::optional<platform::Message> unusableValue(const state::TabchildData& data);
+
+// The first data set whose coefficients (4i-3..4i: F0, k, fr0, cd) are not all finite, as a
+// "Calculation Warning" that names its data file and the parameter that leaves them so (cd: the
+// frontal area, or a pressure or temperature outside what the form takes; fr0: the vehicle mass;
+// F0 and k: the dynamic mass). nullopt when every one can be shown.
+std::optional<platform::Message> unformedCoefficient(const state::TabchildData& data, const std::vector<double>& coefficients);
 
 // True when the solver left every output of data set i (1-based) exactly 0: a singular system.
 bool singularResult(const state::TabchildData& data, int i);

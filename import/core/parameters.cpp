@@ -2,6 +2,9 @@
 
 #include "datafile/header_lines.h"
 #include "numbers/numbers.h"
+#include "solver/coefficients.h"
+
+#include <cmath>
 
 namespace importer {
 namespace {
@@ -128,6 +131,15 @@ ValidationOutcome validateTestParameters(datafile::HeaderTexts& fileHeader,
                 passed = false;
                 break;
             }
+        }
+        // An area within the range can still be so small that the drag coefficient overflows:
+        // with an air drag term of 1 kg/m, of the order a road vehicle's fit gives, cd must stay
+        // a finite number.
+        const auto value = [&](int line) { return numbers::leadingNumber(fileHeader[entry(line)]); };
+        if (passed && !std::isfinite(coastfit::dragCoefficient(1.0, value(kAirPressure), value(kAirTemperature), value(kFrontalArea)))) {
+            out.messages.push_back(warning("Frontal area-value is too small to calculate the drag coefficient!", Field::Area, 20));
+            fieldValid[6] = false;
+            passed = false;
         }
         if (passed)
             for (int i = 0; i <= 6; ++i) fieldValid[static_cast<std::size_t>(i)] = true;

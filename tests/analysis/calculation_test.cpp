@@ -111,9 +111,7 @@ TEST(Calculation, ImplausibleRunGivesBothWarningsInOrder)
         double cd, fr;
         bool warns;
     };
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const Case c : {Case{0.3, 0.01, false}, Case{-0.3, 0.01, true}, Case{0.3, -0.01, true}, Case{0, 0, true},
-                         Case{nan, 0.01, true}, Case{0.3, nan, true}}) {
+    for (const Case c : {Case{0.3, 0.01, false}, Case{-0.3, 0.01, true}, Case{0.3, -0.01, true}, Case{0, 0, true}}) {
         SCOPED_TRACE(::testing::Message() << c.cd << " " << c.fr);
         TabchildData d = window(1, 6);
         nextCd = c.cd, nextFr = c.fr;
@@ -132,6 +130,52 @@ TEST(Calculation, ImplausibleRunGivesBothWarningsInOrder)
         EXPECT_EQ(out.messages[1].icon, platform::Icon::Exclamation);
     }
     nextCd = 0.3, nextFr = 0.01;
+}
+
+// A coefficient that is no finite number is no result: the calculation names the first data set
+// that gives one and the parameter behind it, shows nothing and keeps the last calculation.
+TEST(Calculation, ACoefficientThatIsNoNumberIsNamedAndTheLastResultsStay)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double F0, k, fr, cd;
+        const char* first;  // the message's first line
+    };
+    const Case cases[] = {
+        {150, 0.4, 0.01, inf, "run1.ctd: the frontal area is 2.1."},
+        {150, 0.4, 0.01, nan, "run1.ctd: the frontal area is 2.1."},
+        {150, 0.4, inf, 0.3, "run1.ctd: the vehicle mass is 1500."},
+        {inf, 0.4, inf, 0.3, "run1.ctd: the dynamic mass is 1545."},
+        {150, nan, 0.01, nan, "run1.ctd: the dynamic mass is 1545."},
+    };
+    for (const bool series : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.first << (series ? " in a series" : ""));
+            TabchildData d = window(series ? 2 : 1, 6);
+            nextF0 = 150, nextK = 0.4, nextFr = 0.01, nextCd = 0.3;
+            ASSERT_TRUE(analysis::runCalculation(d, fakeCcoeff, CalculationRequest{series, 3, 0}).computed);
+            const std::vector<double> before = d.coefficients;
+            const int version = d.dataVersion;
+            nextF0 = c.F0, nextK = c.k, nextFr = c.fr, nextCd = c.cd;
+            const auto out = analysis::runCalculation(d, fakeCcoeff, CalculationRequest{series, 3, 0});
+            EXPECT_FALSE(out.computed);
+            ASSERT_EQ(out.messages.size(), 1u);
+            EXPECT_EQ(out.messages[0].title, "Calculation Warning");
+            EXPECT_EQ(out.messages[0].text.substr(0, out.messages[0].text.find('\n')), c.first);
+            EXPECT_EQ(d.coefficients, before);
+            EXPECT_EQ(d.dataVersion, version);
+        }
+    }
+    // Pressure and temperature outside what the form takes are named before the area.
+    TabchildData d = window(1, 6);
+    d.testParameters(3, 1) = 1e-300;
+    nextF0 = 150, nextK = 0.4, nextFr = 0.01, nextCd = inf;
+    EXPECT_EQ(analysis::runCalculation(d, fakeCcoeff, CalculationRequest{}).messages.at(0).text.substr(0, 33),
+              "run1.ctd: the air pressure is 1E-");
+    d.testParameters(3, 1) = 1, d.testParameters(4, 1) = 1e300;
+    EXPECT_EQ(analysis::runCalculation(d, fakeCcoeff, CalculationRequest{}).messages.at(0).text.substr(0, 36),
+              "run1.ctd: the air temperature is 1E+");
+    nextF0 = 150, nextK = 0.4, nextFr = 0.01, nextCd = 0.3;
 }
 
 TEST(Calculation, SeriesWindowNeverWarns)

@@ -2,6 +2,7 @@
 #include "analysis/core/calculation.h"
 #include "analysis/frm_tabchild.h"
 #include "test_files.h"
+#include "tests/support/bad_input.h"
 
 #include "diagram/diagram_panel.h"
 #include "platform/fakes.h"
@@ -294,6 +295,45 @@ TEST_F(Tabchild, AFileTheFitCannotTakeIsNamedAndNothingIsComputed)
     EXPECT_EQ(w.mfgCTSres->textMatrix(16, 1), "");
     EXPECT_FALSE(w.cmdExcel->isEnabled());
     EXPECT_FALSE(w.data.hasFit());
+}
+
+// Parameters a file written by other means may hold, inside what the form's ranges say (an area
+// above 0) or outside them: where cd or fr0 would lie beyond the largest double, the calculation
+// names the file and the parameter, and no Infinity or NaN reaches the window; a velocity below 0
+// is no coast-down and is named too.
+TEST_F(Tabchild, ACoefficientThatCannotBeFormedIsNamedAndNothingIsShown)
+{
+    struct Case {
+        const char* what;
+        int line;  // the header line that holds it, or 0 for samples after the run
+        std::string text;
+        std::string first;  // the message's first line
+    };
+    const Case cases[] = {
+        {"a frontal area of 1E-320", 19, "1E-320", "run.ctd: the frontal area is 1E-320."},
+        {"an air pressure of 1E-320", 17, "1E-320", "run.ctd: the air pressure is 1E-320."},
+        {"a vehicle mass of 1E-320", 15, "1E-320", "run.ctd: the vehicle mass is 1E-320."},
+        {"samples below 0 at the end", 0, "-0.05\r\n-0.1\r\n", "run.ctd: sample 201 is -0.05."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testfiles::Run run = testfiles::coastDown(150, 0.45, 30, 200);
+        std::string bytes = testfiles::ctdText(run);
+        if (c.line) bytes = bad_input::replaceLine(bytes, c.line, c.text);
+        else bytes = bad_input::replaceLine(bytes + c.text, 10, "202");
+        fakes.messages.clear();
+        FrmTabchild w;
+        ASSERT_TRUE(w.ctdOpen(testfiles::writeFile(dir, "run.ctd", bytes)));
+        w.cmdDLLNEW_Click();
+        ASSERT_EQ(fakes.messages.shown.size(), 1u);
+        EXPECT_EQ(fakes.messages.last().title, "Calculation Warning");
+        EXPECT_EQ(fakes.messages.last().icon, platform::Icon::Critical);
+        const std::string& text = fakes.messages.last().text;
+        EXPECT_EQ(text.substr(0, text.find('\n')), c.first) << text;
+        for (int row = 16; row <= 18; ++row) EXPECT_EQ(w.mfgCTSres->textMatrix(row, 1), "") << row;
+        EXPECT_FALSE(w.cmdExcel->isEnabled());
+        EXPECT_FALSE(w.data.hasFit());
+    }
 }
 
 TEST_F(Tabchild, ARunThatCoastsToStandstillIsCalculated)

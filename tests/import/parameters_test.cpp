@@ -117,6 +117,10 @@ TEST(ValidateTestParameters, FieldBoundaries)
         {&PF::area, "0", "Please insert frontal area-value between 0 and 10!", Field::Area},
         {&PF::area, "10.01", "Please insert frontal area-value between 0 and 10!", Field::Area},
         {&PF::area, "-", "Frontal area-value is not numerical!", Field::Area},
+        // Above 0, yet cd = 2k·287.1·(T + 273.15)/(p·100000·A) overflows for an air drag term k
+        // of 1 kg/m: 2·287.1·293.15/(1.013E+5·1E-320) is some 1E+318.
+        {&PF::area, "1E-320", "Frontal area-value is too small to calculate the drag coefficient!", Field::Area},
+        {&PF::area, "1E-300", nullptr, Field::Area},
         {&PF::dynmass, "1500", nullptr, Field::Dynmass},
         {&PF::dynmass, "50000", nullptr, Field::Dynmass},
         {&PF::dynmass, "1400", "Please insert dynamic mass-value between mass-value and 50000!", Field::Dynmass},
@@ -152,6 +156,26 @@ TEST(ValidateTestParameters, FieldBoundaries)
         EXPECT_EQ(m.selectLength, c.focus == Field::Project ? 0 : c.focus == Field::Time ? 5 : 20) << c.text;
         EXPECT_FALSE(importer::allFieldsValid(flags)) << c.text;
         EXPECT_EQ(r.outcome.startTimeText.has_value(), c.focus == Field::Time) << c.text;
+    }
+}
+
+// Where an area overflows cd depends on the air: 2·287.1·373.15/(0.8E+5·1E-308) is 2.68E+308,
+// above the largest double (1.797E+308); 2·287.1·223.15/(1.5E+5·1E-308) is 8.54E+307, below it.
+TEST(ValidateTestParameters, TheSmallestAreaFollowsPressureAndTemperature)
+{
+    struct Case {
+        const char *pressure, *temperature;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"0.8", "100", false}, Case{"1.5", "-50", true}}) {
+        auto f = goodFields();
+        f.pressure = c.pressure;
+        f.temperature = c.temperature;
+        f.area = "1E-308";
+        std::array<bool, 8> flags{};
+        const auto r = validate(f, flags);
+        EXPECT_EQ(r.outcome.messages.empty(), c.accepted) << c.pressure;
+        EXPECT_EQ(importer::allFieldsValid(flags), c.accepted) << c.pressure;
     }
 }
 
