@@ -3,6 +3,7 @@
 #include "datafile/header_lines.h"
 #include "numbers/numbers.h"
 #include "platform/textfile.h"
+#include "solver/coefficients.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,11 +135,18 @@ std::optional<platform::Message> unformedCoefficient(const state::TabchildData& 
             return refusal(data, set, kParameters[kVehicleMass], parameter(kVehicleMass), "The rolling resistance fr0" + beyond,
                            kVehicleMass);
         if (!std::isfinite(cd)) {
-            // Pressure and temperature are bounded where they are entered, the area only from
-            // above: the one outside what the form takes, else the area, leaves no cd.
+            // The parameter that, at a road vehicle's value (1 bar, 20 °C, 2 m²), would give a cd:
+            // the area where none alone does, or where the air does not explain it.
+            double air[] = {parameter(kPressure), parameter(kTemperature), parameter(kFrontalArea)};
+            const double ordinary[] = {1.0, 20.0, 2.0};
             int culprit = kFrontalArea;
-            if (!(parameter(kPressure) >= 0.8 && parameter(kPressure) <= 1.5)) culprit = kPressure;
-            else if (!(parameter(kTemperature) >= -50 && parameter(kTemperature) <= 100)) culprit = kTemperature;
+            const bool fromAir = !std::isfinite(coastfit::dragCoefficient(k, air[0], air[1], air[2]));
+            for (int i = 0; fromAir && i < 3 && culprit == kFrontalArea; ++i) {
+                const double own = air[i];
+                air[i] = ordinary[i];
+                if (std::isfinite(coastfit::dragCoefficient(k, air[0], air[1], air[2]))) culprit = kPressure + i;
+                air[i] = own;
+            }
             return refusal(data, set, kParameters[culprit], parameter(culprit), "The drag coefficient cd" + beyond, culprit);
         }
     }

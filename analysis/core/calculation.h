@@ -49,8 +49,8 @@ std::optional<platform::Message> unusableValue(const state::TabchildData& data);
 
 // The first data set whose coefficients (4i-3..4i: F0, k, fr0, cd) are not all finite, as a
 // "Calculation Warning" that names its data file and the parameter that leaves them so (cd: the
-// frontal area, or a pressure or temperature outside what the form takes; fr0: the vehicle mass;
-// F0 and k: the dynamic mass). nullopt when every one can be shown.
+// frontal area, or the pressure or temperature where a road vehicle's value would give a cd; fr0:
+// the vehicle mass; F0 and k: the dynamic mass). nullopt when every one can be shown.
 std::optional<platform::Message> unformedCoefficient(const state::TabchildData& data, const std::vector<double>& coefficients);
 
 // True when the solver left every output of data set i (1-based) exactly 0: a singular system.

@@ -166,13 +166,15 @@ TEST(Calculation, ACoefficientThatIsNoNumberIsNamedAndTheLastResultsStay)
             EXPECT_EQ(d.dataVersion, version);
         }
     }
-    // Pressure and temperature outside what the form takes are named before the area.
+    // A pressure or temperature with which cd = 2k·287.1·(T + 273.15)/(p·100000·A) overflows is
+    // named in place of the area: with k 0.4 and A 2.1, p 1E-310 gives some 3E+309, and T 1E+306
+    // makes the numerator alone some 2.3E+308, beyond the largest double (1.797E+308).
     TabchildData d = window(1, 6);
-    d.testParameters(3, 1) = 1e-300;
+    d.testParameters(3, 1) = 1e-310;
     nextF0 = 150, nextK = 0.4, nextFr = 0.01, nextCd = inf;
-    EXPECT_EQ(analysis::runCalculation(d, fakeCcoeff, CalculationRequest{}).messages.at(0).text.substr(0, 33),
-              "run1.ctd: the air pressure is 1E-");
-    d.testParameters(3, 1) = 1, d.testParameters(4, 1) = 1e300;
+    EXPECT_EQ(analysis::runCalculation(d, fakeCcoeff, CalculationRequest{}).messages.at(0).text.substr(0, 30),
+              "run1.ctd: the air pressure is ");
+    d.testParameters(3, 1) = 1, d.testParameters(4, 1) = 1e306;
     EXPECT_EQ(analysis::runCalculation(d, fakeCcoeff, CalculationRequest{}).messages.at(0).text.substr(0, 36),
               "run1.ctd: the air temperature is 1E+");
     nextF0 = 150, nextK = 0.4, nextFr = 0.01, nextCd = 0.3;
