@@ -92,10 +92,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto import = reporter.times.find("BM_ImportAndWrite");
-    const auto base = reporter.times.find("BM_FromCharsBaseline");
-    if (import != reporter.times.end() && base != reporter.times.end() && base->second > 0)
-        std::printf("import and write / from_chars baseline: %.2fx\n", import->second / base->second);
+    reporter.printRatio("import and write against from_chars and to_chars", "BM_ImportAndWrite", "BM_FromCharsBaseline");
     benchmark::Shutdown();
     return 0;
 }
