@@ -103,10 +103,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.run(argc, argv);
     reporter.printRatio("parse against a from_chars pass", "BM_ParseDataFile", "BM_FromCharsBaseline", " (target within 1.5)");
-    benchmark::Shutdown();
     return 0;
 }

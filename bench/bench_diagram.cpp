@@ -172,24 +172,23 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     diagram::initDiagramDefaults();
-    benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto name = [](const char* bench, int samples, const char* minTime) {
-        return std::string(bench) + "/" + std::to_string(samples) + "/min_time:" + minTime;
+    reporter.run(argc, argv);
+    const auto name = [](const char* bench, int samples) {
+        return std::string(bench) + "/" + std::to_string(samples) + "/min_time:1.000";
     };
-    reporter.printRatio("redraw of 30 runs, 100,000 against 1,000 samples", name("redraw", 100000, "1.000"),
-                        name("redraw", 1000, "1.000"), " (target below 2, and below 16 ms per redraw)");
-    reporter.printRatio("scroll step segment by segment, 100,000 against 1,000 samples", name("scroll_segments", 100000, "1.000"),
-                        name("scroll_segments", 1000, "1.000"));
-    reporter.printRatio("scroll step, 100,000 against 1,000 samples", name("scroll", 100000, "1.000"),
-                        name("scroll", 1000, "1.000"));
-    reporter.printRatio("pan step, 100,000 against 1,000 samples", name("pan", 100000, "1.000"), name("pan", 1000, "1.000"),
+    reporter.printRatio("redraw of 30 runs, 100,000 against 1,000 samples", name("redraw", 100000),
+                        name("redraw", 1000), " (target below 2, and below 16 ms per redraw)");
+    reporter.printRatio("scroll step segment by segment, 100,000 against 1,000 samples", name("scroll_segments", 100000),
+                        name("scroll_segments", 1000));
+    reporter.printRatio("scroll step, 100,000 against 1,000 samples", name("scroll", 100000),
+                        name("scroll", 1000));
+    reporter.printRatio("pan step, 100,000 against 1,000 samples", name("pan", 100000), name("pan", 1000),
                         " (target 2)");
-    reporter.printRatio("pan step of 100,000 samples against the redraw of 1,000", name("pan", 100000, "1.000"),
-                        name("redraw", 1000, "1.000"), " (target 2)");
-    reporter.printRatio("overview, 1,000,000 against 1,000 samples", name("overview", 1000000, "1.000"),
-                        name("overview", 1000, "1.000"), " (target below 16 ms)");
+    reporter.printRatio("pan step of 100,000 samples against the redraw of 1,000", name("pan", 100000),
+                        name("redraw", 1000), " (target 2)");
+    reporter.printRatio("overview, 1,000,000 against 1,000 samples", name("overview", 1000000),
+                        name("overview", 1000), " (target below 16 ms)");
     for (const int width : {16, 91, 2047}) {
         const auto path = [width](diagram::ExtremesPath p) {
             return "extremes/" + std::to_string(static_cast<int>(p)) + "/" + std::to_string(width) + "/min_time:0.500";
@@ -198,6 +197,5 @@ int main(int argc, char** argv)
                                 ", SSE2 blocks against the plain loop",
                             path(diagram::ExtremesPath::Sse2), path(diagram::ExtremesPath::Plain));
     }
-    benchmark::Shutdown();
     return 0;
 }

@@ -89,10 +89,8 @@ BENCHMARK(BM_FromCharsBaseline)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.run(argc, argv);
     reporter.printRatio("import and write against from_chars and to_chars", "BM_ImportAndWrite", "BM_FromCharsBaseline");
-    benchmark::Shutdown();
     return 0;
 }

@@ -113,13 +113,11 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.run(argc, argv);
     reporter.printRatio("report against the plain text of its cells", "BM_ReportEndToEnd/min_time:2.000",
                         "BM_SameCellsAsPlainText", " (target: the report under 2000 ms)");
     theFixture.reset();
     analysis::setReportCommand({});
-    benchmark::Shutdown();
     return 0;
 }

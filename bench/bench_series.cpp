@@ -110,12 +110,10 @@ BENCHMARK(BM_ThirtySingleCalculations)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.run(argc, argv);
     reporter.printRatio("coupled calculation of " + std::to_string(kFiles) + " runs x " + std::to_string(kSamples) +
                             " samples against " + std::to_string(kFiles) + " single calculations",
                         "BM_CoupledCalculation", "BM_ThirtySingleCalculations");
-    benchmark::Shutdown();
     return 0;
 }

@@ -68,11 +68,9 @@ BENCHMARK(BM_baseline_read_and_tan)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     data();
-    benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.run(argc, argv);
     reporter.printRatio("ccoeff against a read and one tan per sample", "BM_ccoeff", "BM_baseline_read_and_tan",
                         " (target <= 1.5)");
-    benchmark::Shutdown();
     return 0;
 }

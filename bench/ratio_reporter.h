@@ -14,6 +14,14 @@ namespace bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Runs the benchmarks the command line names (all by default), keeping their times.
+    void run(int& argc, char** argv)
+    {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks(this);
+        benchmark::Shutdown();
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
