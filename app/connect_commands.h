@@ -1,6 +1,7 @@
 #pragma once
-// Fills the frame's command hooks with the subsystems' commands (the program does it once,
-// before the main window exists). Hooks no subsystem carries yet stay empty and do nothing.
+// Fills every one of the frame's command hooks with the subsystem's command that carries it (the
+// program does it once, before the main window exists). Tests that leave a hook empty get a
+// command that does nothing.
 namespace app {
 
 void connectCommands();

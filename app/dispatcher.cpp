@@ -70,6 +70,4 @@ int openAnalysisWindow(int kind, const QString& reloadPath)
     return n;
 }
 
-void setEditCommandsEnabled(bool enabled) { mainWindow()->setEditCommandsEnabled(enabled); }
-
 }  // namespace app

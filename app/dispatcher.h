@@ -15,9 +15,6 @@ namespace app {
 // the commands and the window list are as before.
 int openAnalysisWindow(int kind, const QString& reloadPath = {});
 
-// Cut, Copy and Paste of the main window together (toolbar buttons 5, 6, 7, then the menu).
-void setEditCommandsEnabled(bool enabled);
-
 // The number of the most recent analysis window (0 before the first).
 int windowCounter();
 // The window opened last by openAnalysisWindow, while it is open.

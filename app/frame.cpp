@@ -104,9 +104,4 @@ void resetFrame()
     mainSlot() = nullptr;
 }
 
-void editControlFocused(bool focused)
-{
-    mainWindow()->setEditCommands(false, focused, false);
-}
-
 }  // namespace app

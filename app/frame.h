@@ -17,8 +17,4 @@ bool frameExists();
 // (tests start afresh).
 void resetFrame();
 
-// Focus handlers of the grids, the diagram and the comment box: Copy only while focused,
-// all three off when the focus leaves.
-void editControlFocused(bool focused);
-
 }  // namespace app

@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -104,14 +103,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto parse = reporter.times.find("BM_ParseDataFile");
-    const auto base = reporter.times.find("BM_FromCharsBaseline");
-    if (parse != reporter.times.end() && base != reporter.times.end() && base->second > 0)
-        std::fputs(("parse / from_chars baseline: " + numbers::formatNumber(parse->second / base->second, "0.00") +
-                    "x (target within 1.5x)\n").c_str(), stdout);
-    benchmark::Shutdown();
+    reporter.run(argc, argv);
+    reporter.printRatio("parse against a from_chars pass", "BM_ParseDataFile", "BM_FromCharsBaseline", " (target within 1.5)");
     return 0;
 }

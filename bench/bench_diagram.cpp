@@ -18,8 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,59 +172,30 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     diagram::initDiagramDefaults();
-    benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto small = reporter.times.find("redraw/1000/min_time:1.000");
-    const auto large = reporter.times.find("redraw/100000/min_time:1.000");
-    if (small != reporter.times.end() && large != reporter.times.end() && small->second > 0) {
-        std::printf("30 x 1,000 samples:   %.2f ms per redraw\n", small->second);
-        std::printf("30 x 100,000 samples: %.2f ms per redraw\n", large->second);
-        std::printf("ratio large / small:  %.2f (target below 2, and below 16 ms per redraw)\n",
-                    large->second / small->second);
-    }
-    const auto smallSeg = reporter.times.find("scroll_segments/1000/min_time:1.000");
-    const auto largeSeg = reporter.times.find("scroll_segments/100000/min_time:1.000");
-    if (smallSeg != reporter.times.end() && largeSeg != reporter.times.end() && smallSeg->second > 0) {
-        std::printf("scroll step segment by segment: %.2f ms and %.2f ms (ratio %.2f)\n", smallSeg->second,
-                    largeSeg->second, largeSeg->second / smallSeg->second);
-    }
-    const auto smallStep = reporter.times.find("scroll/1000/min_time:1.000");
-    const auto largeStep = reporter.times.find("scroll/100000/min_time:1.000");
-    if (smallStep != reporter.times.end() && largeStep != reporter.times.end() && smallStep->second > 0) {
-        std::printf("scroll step, 1,000 samples:   %.2f ms\n", smallStep->second);
-        std::printf("scroll step, 100,000 samples: %.2f ms (ratio %.2f)\n", largeStep->second,
-                    largeStep->second / smallStep->second);
-    }
-    const auto smallPan = reporter.times.find("pan/1000/min_time:1.000");
-    const auto largePan = reporter.times.find("pan/100000/min_time:1.000");
-    if (smallPan != reporter.times.end() && largePan != reporter.times.end() && smallPan->second > 0) {
-        std::printf("pan step, 1,000 samples:   %.2f ms\n", smallPan->second);
-        std::printf("pan step, 100,000 samples: %.2f ms (ratio %.2f to the 1,000-sample pan step", largePan->second,
-                    largePan->second / smallPan->second);
-        if (small != reporter.times.end() && small->second > 0)
-            std::printf(", %.2f to the 1,000-sample redraw", largePan->second / small->second);
-        std::printf("; target 2)\n");
-    }
-    const auto smallOver = reporter.times.find("overview/1000/min_time:1.000");
-    const auto largeOver = reporter.times.find("overview/1000000/min_time:1.000");
-    if (smallOver != reporter.times.end() && largeOver != reporter.times.end() && smallOver->second > 0) {
-        std::printf("overview, 1,000 samples:     %.2f ms\n", smallOver->second);
-        std::printf("overview, 1,000,000 samples: %.2f ms (ratio %.2f; target below 16 ms)\n", largeOver->second,
-                    largeOver->second / smallOver->second);
-    }
+    reporter.run(argc, argv);
+    const auto name = [](const char* bench, int samples) {
+        return std::string(bench) + "/" + std::to_string(samples) + "/min_time:1.000";
+    };
+    reporter.printRatio("redraw of 30 runs, 100,000 against 1,000 samples", name("redraw", 100000),
+                        name("redraw", 1000), " (target below 2, and below 16 ms per redraw)");
+    reporter.printRatio("scroll step segment by segment, 100,000 against 1,000 samples", name("scroll_segments", 100000),
+                        name("scroll_segments", 1000));
+    reporter.printRatio("scroll step, 100,000 against 1,000 samples", name("scroll", 100000),
+                        name("scroll", 1000));
+    reporter.printRatio("pan step, 100,000 against 1,000 samples", name("pan", 100000), name("pan", 1000),
+                        " (target 2)");
+    reporter.printRatio("pan step of 100,000 samples against the redraw of 1,000", name("pan", 100000),
+                        name("redraw", 1000), " (target 2)");
+    reporter.printRatio("overview, 1,000,000 against 1,000 samples", name("overview", 1000000),
+                        name("overview", 1000), " (target below 16 ms)");
     for (const int width : {16, 91, 2047}) {
-        const auto name = [width](diagram::ExtremesPath path) {
-            return "extremes/" + std::to_string(static_cast<int>(path)) + "/" + std::to_string(width) + "/min_time:0.500";
+        const auto path = [width](diagram::ExtremesPath p) {
+            return "extremes/" + std::to_string(static_cast<int>(p)) + "/" + std::to_string(width) + "/min_time:0.500";
         };
-        const auto plain = reporter.times.find(name(diagram::ExtremesPath::Plain));
-        const auto sse2 = reporter.times.find(name(diagram::ExtremesPath::Sse2));
-        if (plain != reporter.times.end() && sse2 != reporter.times.end() && plain->second > 0) {
-            std::printf("column extremes, 100,000 samples in columns of %d: plain loop %.0f us, SSE2 blocks %.0f us "
-                        "(ratio %.2f)\n",
-                        width, plain->second, sse2->second, sse2->second / plain->second);
-        }
+        reporter.printRatio("column extremes of 100,000 samples in columns of " + std::to_string(width) +
+                                ", SSE2 blocks against the plain loop",
+                            path(diagram::ExtremesPath::Sse2), path(diagram::ExtremesPath::Plain));
     }
-    benchmark::Shutdown();
     return 0;
 }

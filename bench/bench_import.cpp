@@ -89,13 +89,8 @@ BENCHMARK(BM_FromCharsBaseline)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto import = reporter.times.find("BM_ImportAndWrite");
-    const auto base = reporter.times.find("BM_FromCharsBaseline");
-    if (import != reporter.times.end() && base != reporter.times.end() && base->second > 0)
-        std::printf("import and write / from_chars baseline: %.2fx\n", import->second / base->second);
-    benchmark::Shutdown();
+    reporter.run(argc, argv);
+    reporter.printRatio("import and write against from_chars and to_chars", "BM_ImportAndWrite", "BM_FromCharsBaseline");
     return 0;
 }

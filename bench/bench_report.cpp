@@ -113,17 +113,11 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto full = reporter.times.find("BM_ReportEndToEnd/min_time:2.000");
-    const auto text = reporter.times.find("BM_SameCellsAsPlainText");
-    if (full != reporter.times.end() && text != reporter.times.end() && text->second > 0)
-        std::fputs(("report " + numbers::formatNumber(full->second, "0.0") + " ms (target under 2000 ms), plain text of its cells " +
-                    numbers::formatNumber(text->second, "0.00") + " ms: " + numbers::formatNumber(full->second / text->second, "0") +
-                    "x\n").c_str(), stdout);
+    reporter.run(argc, argv);
+    reporter.printRatio("report against the plain text of its cells", "BM_ReportEndToEnd/min_time:2.000",
+                        "BM_SameCellsAsPlainText", " (target: the report under 2000 ms)");
     theFixture.reset();
     analysis::setReportCommand({});
-    benchmark::Shutdown();
     return 0;
 }

@@ -1,13 +1,12 @@
 // Opening a series of 30 data files of 100,000 samples each, and the coupled calculation over
 // all 30 runs beside 30 single calculations of the same runs.
 #include "analysis/series/core/series_load.h"
+#include "bench/ratio_reporter.h"
 #include "bench/series_files.h"
 #include "solver/coastfit.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -107,30 +106,14 @@ void BM_ThirtySingleCalculations(benchmark::State& state)
 }
 BENCHMARK(BM_ThirtySingleCalculations)->Unit(benchmark::kMillisecond);
 
-template <class F>
-double medianSeconds(F f)
-{
-    std::vector<double> t;
-    for (int i = 0; i < 5; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        f();
-        t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Outputs o;
-    const double c = medianSeconds([&] { coupled(fixture().data, o); });
-    const double s = medianSeconds([&] { singles(fixture().data, o); });
-    std::printf("coupled calculation of %d runs x %d samples: %.1f ms; %d single calculations: %.1f ms; "
-                "ratio coupled/single = %.2f\n", kFiles, kSamples, c * 1e3, kFiles, s * 1e3, c / s);
+    bench::RatioReporter reporter;
+    reporter.run(argc, argv);
+    reporter.printRatio("coupled calculation of " + std::to_string(kFiles) + " runs x " + std::to_string(kSamples) +
+                            " samples against " + std::to_string(kFiles) + " single calculations",
+                        "BM_CoupledCalculation", "BM_ThirtySingleCalculations");
     return 0;
 }

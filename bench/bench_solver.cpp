@@ -2,11 +2,8 @@
 // read every sample once and evaluate one tan per sample. Prints the ratio of the two.
 #include <benchmark/benchmark.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -71,19 +68,9 @@ BENCHMARK(BM_baseline_read_and_tan)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     data();
-    benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto fit = reporter.times.find("BM_ccoeff"), base = reporter.times.find("BM_baseline_read_and_tan");
-    if (fit != reporter.times.end() && base != reporter.times.end() && base->second > 0) {
-        char ratio[32];
-        const auto end = std::to_chars(ratio, ratio + sizeof ratio, fit->second / base->second,
-                                       std::chars_format::fixed, 2).ptr;
-        std::fputs("ccoeff / baseline (read + one tan per sample): ", stdout);
-        std::fwrite(ratio, 1, static_cast<size_t>(end - ratio), stdout);
-        std::fputs(" (target <= 1.5)\n", stdout);
-        std::fflush(stdout);
-    }
-    benchmark::Shutdown();
+    reporter.run(argc, argv);
+    reporter.printRatio("ccoeff against a read and one tan per sample", "BM_ccoeff", "BM_baseline_read_and_tan",
+                        " (target <= 1.5)");
     return 0;
 }

@@ -107,17 +107,6 @@ void DiagramPanel::layoutControls(int w, int h)
     pictest_->raise();
 }
 
-void DiagramPanel::frmdiaresize()
-{
-    const int w = width() * kTwipsPerPixel;
-    const int h = height() * kTwipsPerPixel;
-    const MarginRule m = marginRule(w, h);
-    DiagramSettings& s = settings();
-    s.marginDivisor = m.marginDivisor;
-    s.diagramStretch = m.diagramStretch;
-    layoutControls(w, h);
-}
-
 void DiagramPanel::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);

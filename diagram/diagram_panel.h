@@ -60,8 +60,6 @@ public:
     void startzoom(double left, double width, double top, double height);
     // Writes a view (ms, m/s) into the scroll bars, or switches navigation off after an overflow.
     void scrbarsettings(double left, double width, double top, double height);
-    // Lays out the controls for the current size and picks the label font and margin divisor.
-    void frmdiaresize();
     // Lets the user choose the colour of legend entry `index`; true when a colour was chosen.
     bool changelegendcolour(int index) { return legend_->changelegendcolour(index); }
 

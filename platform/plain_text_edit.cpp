@@ -4,7 +4,6 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QTextEdit>
 #include <QKeyEvent>
 #include <QMenu>
@@ -76,13 +75,6 @@ void PlainTextEdit::insertFromMimeData(const QMimeData* source)
 
 namespace {
 
-bool clipboardHasText(QClipboard::Mode mode)
-{
-    const QClipboard* c = QGuiApplication::clipboard();
-    const QMimeData* m = c ? c->mimeData(mode) : nullptr;
-    return m && m->hasText();
-}
-
 bool isMultiLineText(const QObject* o)
 {
     return qobject_cast<const QPlainTextEdit*>(o) || qobject_cast<const QTextEdit*>(o);
@@ -98,14 +90,14 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress:
             if (isMultiLineText(watched) && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) &&
-                !clipboardHasText(QClipboard::Clipboard))
+                !systemClipboardHasText(QClipboard::Clipboard))
                 return true;
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
             // The viewport receives the mouse; its parent is the text box.
             if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton && watched->isWidgetType() &&
-                isMultiLineText(watched->parent()) && !clipboardHasText(QClipboard::Selection))
+                isMultiLineText(watched->parent()) && !systemClipboardHasText(QClipboard::Selection))
                 return true;
             break;
         default: break;

@@ -197,6 +197,17 @@ public:
     }
 };
 
+}  // namespace
+
+bool systemClipboardHasText(QClipboard::Mode mode)
+{
+    const QClipboard* c = QGuiApplication::clipboard();
+    const QMimeData* m = c ? c->mimeData(mode) : nullptr;
+    return m && m->hasText() && !m->text().isEmpty();
+}
+
+namespace {
+
 class QtClipboard final : public ClipboardService {
 public:
     QString text() const override
@@ -204,13 +215,7 @@ public:
         const QClipboard* c = QGuiApplication::clipboard();
         return c ? c->text() : QString();
     }
-    bool hasText() const override
-    {
-        const QClipboard* c = QGuiApplication::clipboard();
-        if (!c) return false;
-        const QMimeData* m = c->mimeData();
-        return m && m->hasText() && !m->text().isEmpty();
-    }
+    bool hasText() const override { return systemClipboardHasText(); }
     void setText(const QString& text) override
     {
         if (QClipboard* c = QGuiApplication::clipboard()) c->setText(text);

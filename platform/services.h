@@ -4,6 +4,7 @@
 // dialog through here, so no test ever shows a real one.
 #include "platform/message.h"
 
+#include <QClipboard>
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -91,6 +92,7 @@ class ClipboardService {
 public:
     virtual ~ClipboardService() = default;
     virtual QString text() const = 0;
+    // Text that is not empty: what a paste would insert (systemClipboardHasText for the desktop's).
     virtual bool hasText() const = 0;
     virtual void setText(const QString& text) = 0;
     virtual QImage image() const = 0;
@@ -108,6 +110,11 @@ public:
     virtual ~ShellService() = default;
     virtual int openDocument(const QString& path, const std::function<void(int code)>& lateFailure) = 0;
 };
+
+// The one rule of "the clipboard holds text" for the desktop's clipboard (or, with
+// QClipboard::Selection, the X11 selection the middle button pastes): text that is not empty.
+// The Qt clipboard service and the paste guard of the text boxes both ask here.
+bool systemClipboardHasText(QClipboard::Mode mode = QClipboard::Clipboard);
 
 MessageService& messages();
 FileDialogService& fileDialogs();

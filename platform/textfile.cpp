@@ -208,10 +208,63 @@ Disk* gDisk = &gRealDisk;
 void setDisk(Disk* d) { gDisk = d ? d : &gRealDisk; }
 Disk& disk() { return *gDisk; }
 
+namespace {
+
+struct OpenedFile {
+    int fd = -1;  // -1 when it could not be opened or is no regular file
+    long long size = 0;
+    int errorCode = 0;
+    std::string error;
+};
+
+// The one way a reader opens its file: for reading, and checked on the open descriptor (so
+// nothing can swap the file between the check and the read) to be a regular file. A folder, a
+// device or a pipe could block or never end.
+OpenedFile openRegularFile(const std::string& path)
+{
+    OpenedFile f;
+    const int fd = disk().openForReading(path.c_str());
+    if (fd < 0) {
+        f.errorCode = errno;
+        f.error = errnoText(f.errorCode);
+        return f;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        f.errorCode = errno;
+        f.error = errnoText(f.errorCode);
+    } else if (S_ISDIR(st.st_mode)) {
+        f.errorCode = EISDIR;
+        f.error = errnoText(EISDIR);
+    } else if (!S_ISREG(st.st_mode)) {
+        f.errorCode = EINVAL;
+        f.error = "Not a regular file";
+    }
+    if (f.errorCode != 0) {
+        ::close(fd);
+        return f;
+    }
+    f.fd = fd;
+    f.size = static_cast<long long>(st.st_size);
+    return f;
+}
+
+}  // namespace
+
 bool readFileBytes(const std::string& path, std::string& bytes, std::string& error, int* errorCode)
 {
     bytes.clear();
     error.clear();
+    const OpenedFile file = openRegularFile(path);
+    if (file.fd < 0) {
+        error = file.error;
+        if (errorCode) *errorCode = file.errorCode;
+        return false;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{file.fd};
     auto fail = [&](int err) {
         bytes.clear();
         bytes.shrink_to_fit();
@@ -219,26 +272,11 @@ bool readFileBytes(const std::string& path, std::string& bytes, std::string& err
         if (errorCode) *errorCode = err;
         return false;
     };
-    const int fd = disk().openForReading(path.c_str());
-    if (fd < 0) return fail(errno);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    // Checked on the open file, so nothing can swap it between the check and the read.
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return fail(errno);
-    if (S_ISDIR(st.st_mode)) return fail(EISDIR);
-    if (!S_ISREG(st.st_mode)) {
-        fail(EINVAL);
-        error = "Not a regular file";
-        return false;
-    }
     try {
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        bytes.reserve(static_cast<std::size_t>(file.size));
         char buffer[65536];
         for (;;) {
-            const ssize_t n = disk().read(fd, buffer, sizeof buffer);
+            const ssize_t n = disk().read(file.fd, buffer, sizeof buffer);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 return fail(errno);
@@ -263,21 +301,13 @@ std::string megabytes(std::size_t bytes) { return std::to_string(bytes >> 20) + 
 
 PrefixReader::PrefixReader(const std::string& path)
 {
-    fd_ = disk().openForReading(path.c_str());
+    OpenedFile file = openRegularFile(path);
+    fd_ = file.fd;
+    size_ = file.size;
     if (fd_ < 0) {
-        fail(errno);
-        return;
-    }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
-        fail(errno);
-    } else if (S_ISDIR(st.st_mode)) {
-        fail(EISDIR);
-    } else if (!S_ISREG(st.st_mode)) {
-        fail(EINVAL);
-        error_ = "Not a regular file";
-    } else {
-        size_ = static_cast<long long>(st.st_size);
+        failed_ = true;
+        errorCode_ = file.errorCode;
+        error_ = std::move(file.error);
     }
 }
 

@@ -27,10 +27,4 @@ PanelLayout panelLayout(int w, int h)
     return l;
 }
 
-MarginRule marginRule(int w, int h)
-{
-    if (w >= 7000 && h >= 5000) return {9.0f, static_cast<float>(9.0 / 8.0)};
-    return {6.0f, static_cast<float>(6.0 / 5.0)};
-}
-
 }  // namespace diagram

@@ -82,29 +82,53 @@ bool atOrBeyond(double axis, double p) { return static_cast<float>(axis) <= stat
 // A tick loop never runs longer than this, whatever the scale.
 constexpr int kMaxTicks = 1000;
 
+constexpr double kXUnitsPerSecond = 1000.0 * kXUnitsPerMs;
+
+// The step of the first row whose bound `extent` is at most (`boundIncluded`) or below; beyond
+// the table the progression goes on. An extent that is no finite number gets `fallback`.
+template <std::size_t N>
+double tableStep(const std::array<Row, N>& table, double extent, bool boundIncluded, bool finite, double fallback)
+{
+    for (const Row& r : table)
+        if (boundIncluded ? extent <= r.bound : extent < r.bound) return r.step;
+    if (!finite) return fallback;
+    return continuedTickStep(extent, boundIncluded);
+}
+
+// Major ticks at from, from + step, ... up to `to` (at most kMaxTicks of them), minor ticks at
+// every fifth of a step from each major to the next and one step past the last; only the
+// positions `shown` accepts (at or beyond the axis) are kept.
+template <class Shown>
+void addTicks(AxisTicks& out, double from, double to, double step, Shown shown, std::string (*label)(double))
+{
+    if (!(std::isfinite(from) && std::isfinite(to) && step > 0)) return;
+    const int n = static_cast<int>(std::min<double>(kMaxTicks, std::floor((to - from) / step + 1e-9)));
+    for (int i = 0; i <= n; ++i) {
+        const double p = from + i * step;
+        if (shown(p)) out.major.push_back({p, label(p)});
+        const int kEnd = (i == n) ? 5 : 4;
+        for (int k = 0; k <= kEnd; ++k) {
+            const double q = p + k * (step / 5.0);
+            if (shown(q)) out.minor.push_back(q);
+        }
+    }
+}
+
 }  // namespace
 
 double verticalStep(double absHeight)
 {
-    const float h = static_cast<float>(absHeight);
-    for (const Row& r : kVertical)
-        if (h <= r.bound) return r.step;
-    if (!std::isfinite(absHeight)) return 25;
-    return continuedTickStep(h, true);
+    return tableStep(kVertical, static_cast<float>(absHeight), true, std::isfinite(absHeight), 25);
 }
 
 double horizontalStep(double width)
 {
-    const float w = static_cast<float>(width);
-    for (const Row& r : kHorizontal)
-        if (w < r.bound) return r.step;
-    if (!std::isfinite(width)) return 50;
-    return continuedTickStep(w, false);
+    return tableStep(kHorizontal, static_cast<float>(width), false, std::isfinite(width), 50);
 }
 
-std::string velocityLabel(double y) { return numbers::formatNumber(y / (1000.0 / 6.0), "0.00#"); }
+std::string velocityLabel(double y) { return numbers::formatNumber(y / kYUnitsPerMps, "0.00#"); }
 
-std::string timeLabel(double x) { return numbers::formatNumber(x / 500.0, "#0.00#"); }
+std::string timeLabel(double x) { return numbers::formatNumber(x / kXUnitsPerSecond, "#0.00#"); }
 
 AxesLayout layoutAxes(const Scale& s, double marginDivisor)
 {
@@ -122,32 +146,14 @@ AxesLayout layoutAxes(const Scale& s, double marginDivisor)
     const long long isy = std::max(1LL, nint(sy));
     const double ys = sy * static_cast<double>(nint(a.axisY) / isy) - sy;
     const double ye = sy * static_cast<double>(nint(a.axisY + absH) / isy);
-    const int ny = std::isfinite(ys) && std::isfinite(ye) ? static_cast<int>(std::min<double>(kMaxTicks, std::floor((ye - ys) / sy + 1e-9))) : -1;
-    for (int i = 0; i <= ny; ++i) {
-        const double y = ys + i * sy;
-        if (atOrBeyond(a.axisY, y)) a.vertical.major.push_back({y, velocityLabel(y)});
-        const int kEnd = (i == ny) ? 5 : 4;
-        for (int k = 0; k <= kEnd; ++k) {
-            const double p = y + k * (sy / 5.0);
-            if (atOrBeyond(a.axisY, p)) a.vertical.minor.push_back(p);
-        }
-    }
+    addTicks(a.vertical, ys, ye, sy, [&](double p) { return atOrBeyond(a.axisY, p); }, velocityLabel);
 
     // Time ticks: from the step at or before the velocity axis across the whole width.
     const double sx = horizontalStep(s.width);
     const long long isx = std::max(1LL, nint(sx));
     const double xs = sx * static_cast<double>(floorDiv(nint(std::floor(a.axisX)), isx));
     const double xe = sx * static_cast<double>(nint(a.axisX) / isx) + sx * static_cast<double>(nint(s.width) / isx) + sx;
-    const int nx = std::isfinite(xs) && std::isfinite(xe) ? static_cast<int>(std::min<double>(kMaxTicks, std::floor((xe - xs) / sx + 1e-9))) : -1;
-    for (int i = 0; i <= nx; ++i) {
-        const double x = xs + i * sx;
-        if (atOrBeyond(a.axisX, x)) a.horizontal.major.push_back({x, timeLabel(x)});
-        const int kEnd = (i == nx) ? 5 : 4;
-        for (int k = 0; k <= kEnd; ++k) {
-            const double p = x + k * (sx / 5.0);
-            if (atOrBeyond(a.axisX, p)) a.horizontal.minor.push_back(p);
-        }
-    }
+    addTicks(a.horizontal, xs, xe, sx, [&](double p) { return atOrBeyond(a.axisX, p); }, timeLabel);
     return a;
 }
 
@@ -193,26 +199,20 @@ long long idiv(double a, double b)
 
 }  // namespace
 
+// Beyond the tables the steps grow on, so a tall or long record keeps a handful of ticks.
 double overviewVerticalStep(double absHeight)
 {
-    for (const Row& r : kOverviewVertical)
-        if (absHeight <= r.bound) return r.step;
-    // Beyond the table the steps grow on, so a tall record keeps a handful of ticks.
-    if (!std::isfinite(absHeight)) return 25;
-    return continuedTickStep(absHeight, true);
+    return tableStep(kOverviewVertical, absHeight, true, std::isfinite(absHeight), 25);
 }
 
 double overviewHorizontalStep(double width)
 {
-    for (const Row& r : kOverviewHorizontal)
-        if (width < r.bound) return r.step;
-    if (!std::isfinite(width)) return 50;
-    return continuedTickStep(width, false);
+    return tableStep(kOverviewHorizontal, width, false, std::isfinite(width), 50);
 }
 
 std::string overviewVelocityLabel(double y) { return numbers::formatNumber(y / kYUnitsPerMps, "0.0"); }
 
-std::string overviewTimeLabel(double x) { return numbers::formatNumber(x / 500.0, "#0.0"); }
+std::string overviewTimeLabel(double x) { return numbers::formatNumber(x / kXUnitsPerSecond, "#0.0"); }
 
 AxesLayout layoutOverviewAxes(const Scale& s)
 {
@@ -224,26 +224,12 @@ AxesLayout layoutOverviewAxes(const Scale& s)
     a.axisX = s.left + a.marginX;
     a.axisY = a.bottom + a.marginY;
 
-    const auto ticks = [](AxisTicks& out, double from, double to, double step, double axis, bool label,
-                          std::string (*text)(double)) {
-        if (!(std::isfinite(from) && std::isfinite(to) && step > 0)) return;
-        const int n = static_cast<int>(std::min<double>(kMaxTicks, std::floor((to - from) / step + 1e-9)));
-        for (int i = 0; i <= n; ++i) {
-            const double p = from + i * step;
-            if (label && p >= axis) out.major.push_back({p, text(p)});
-            const int kEnd = (i == n) ? 5 : 4;
-            for (int k = 0; k <= kEnd; ++k) {
-                const double q = p + k * (step / 5.0);
-                if (q >= axis) out.minor.push_back(q);
-            }
-        }
-    };
     const double sy = overviewVerticalStep(absH);
-    ticks(a.vertical, static_cast<double>(idiv(a.axisY, sy)) * sy - sy, static_cast<double>(idiv(absH + a.axisY, sy)) * sy,
-          sy, a.axisY, true, overviewVelocityLabel);
+    addTicks(a.vertical, static_cast<double>(idiv(a.axisY, sy)) * sy - sy, static_cast<double>(idiv(absH + a.axisY, sy)) * sy,
+             sy, [&](double p) { return p >= a.axisY; }, overviewVelocityLabel);
     const double sx = overviewHorizontalStep(s.width);
-    ticks(a.horizontal, static_cast<double>(idiv(std::floor(a.axisX), sx)) * sx, s.left + s.width, sx, a.axisX, true,
-          overviewTimeLabel);
+    addTicks(a.horizontal, static_cast<double>(idiv(std::floor(a.axisX), sx)) * sx, s.left + s.width, sx,
+             [&](double p) { return p >= a.axisX; }, overviewTimeLabel);
     return a;
 }
 

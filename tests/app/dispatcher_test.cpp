@@ -1,16 +1,8 @@
 #include "analysis/coastfit_loader.h"
 #include "analysis/flex_grid.h"
-#include "analysis/frm_tabchild.h"
-#include "app/commands.h"
-#include "app/connect_commands.h"
-#include "app/dispatcher.h"
-#include "app/frame.h"
 #include "diagram/diagram_panel.h"
 #include "diagram/core/view.h"
-#include "tests/analysis/test_files.h"
-#include "tests/app/main_window_parts.h"
-
-#include "platform/fakes.h"
+#include "tests/app/open_windows.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -34,26 +26,10 @@
 
 namespace {
 
-class Dispatcher : public ::testing::Test {
+class Dispatcher : public OpenWindows {
 protected:
-    void SetUp() override
-    {
-        app::resetFrame();
-        main = app::mainWindow();
-        browser = app::dataBrowser();
-        main->show();
-    }
-    void TearDown() override
-    {
-        for (frame::AnalysisWindowApi* w : main->analysisWindows()) main->subWindowOf(w)->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app::commandHooks() = {};
-        main->hide();  // hidden first: the main window must not see its MDI area change while it is destroyed
-        app::resetFrame();
-    }
-
-    // The number of the window opened on the data file, 0 when it did not open.
-    int open(const QString& path)
+    // The dispatcher's answer for a data file: the new window's number, 0 when it did not open.
+    int openNumber(const QString& path)
     {
         fakes.files.answer(path);
         return app::openAnalysisWindow(1);
@@ -63,9 +39,7 @@ protected:
     analysis::FrmTabchild* opened(const QString& path)
     {
         const std::size_t messages = fakes.messages.shown.size();
-        const int n = open(path);
-        analysis::FrmTabchild* w = app::lastOpenedWindow();
-        if (n != 0 && w && w->windowNumber() == n) return w;
+        if (analysis::FrmTabchild* w = open(path)) return w;
         std::string why = path.toStdString() + " did not open";
         if (fakes.messages.shown.size() > messages) why += ": \"" + fakes.messages.last().text + "\"";
         throw std::runtime_error(why);
@@ -79,10 +53,6 @@ protected:
         return keys;
     }
 
-    platform::ScopedFakes fakes;
-    QTemporaryDir dir;
-    app::MainWindow* main = nullptr;
-    app::DataBrowser* browser = nullptr;
     const QString small = testfiles::dataPath("small.ctd");
 };
 
@@ -91,7 +61,7 @@ protected:
 TEST_F(Dispatcher, NumbersPlacesAndRegistersWindows)
 {
     const int base = app::windowCounter();
-    const int n1 = open(small);
+    const int n1 = openNumber(small);
     ASSERT_EQ(n1, base + 1);
     analysis::FrmTabchild* w1 = app::lastOpenedWindow();
     ASSERT_NE(w1, nullptr);
@@ -129,7 +99,7 @@ TEST_F(Dispatcher, NumbersPlacesAndRegistersWindows)
     ASSERT_NE(s1, nullptr);
     EXPECT_EQ(s1->size(), QSize(800, 646));
     EXPECT_EQ(s1->pos(), QPoint(browserWindow(main)->width(), 0));
-    const int n2 = open(small);
+    const int n2 = openNumber(small);
     ASSERT_EQ(n2, n1 + 1);
     QMdiSubWindow* s2 = main->subWindowOf(app::lastOpenedWindow());
     ASSERT_NE(s2, nullptr);
@@ -146,8 +116,8 @@ TEST_F(Dispatcher, NumbersPlacesAndRegistersWindows)
 
 TEST_F(Dispatcher, CancelledAndFailedOpensLeaveNoTrace)
 {
-    const int n1 = open(small);
-    const int n2 = open(small);
+    const int n1 = openNumber(small);
+    const int n2 = openNumber(small);
     ASSERT_EQ(n2, n1 + 1);
     const QStringList nodes = windowNodes();
     const int subs = subWindows();
@@ -156,7 +126,7 @@ TEST_F(Dispatcher, CancelledAndFailedOpensLeaveNoTrace)
     EXPECT_EQ(app::openAnalysisWindow(1), 0);
     EXPECT_TRUE(fakes.messages.shown.empty());
 
-    EXPECT_EQ(open(testfiles::writeFile(dir, "empty.ctd", "")), 0);
+    EXPECT_EQ(openNumber(testfiles::writeFile(dir, "empty.ctd", "")), 0);
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_EQ(fakes.messages.last().title, "CTD-Error");
 
@@ -172,7 +142,7 @@ TEST_F(Dispatcher, CancelledAndFailedOpensLeaveNoTrace)
     EXPECT_TRUE(action(main, "mnuFileSaveGraph")->isEnabled());
     EXPECT_TRUE(main->isEnabled());
 
-    EXPECT_EQ(open(small), n2 + 1);
+    EXPECT_EQ(openNumber(small), n2 + 1);
 }
 
 TEST_F(Dispatcher, ClosingClearsTheBrowserOnlyForTheWindowItShows)
@@ -335,7 +305,6 @@ TEST_F(Dispatcher, PageScrollBarsFollowTheWindowSize)
 
 TEST_F(Dispatcher, FileCommandsReachTheirSubsystems)
 {
-    app::connectCommands();
     const int subs = subWindows();
     for (const char* entry : {"mnuFileNewCTD", "mnuFileNewCTS", "mnuFileOpenCTD", "mnuFileOpenCTS"})
         action(main, entry)->trigger();  // each file dialog is cancelled

@@ -2,6 +2,7 @@
 #include "app/commands.h"
 #include "app/frame.h"
 #include "app/splash.h"
+#include "frame_api/frame_link.h"
 #include "platform/fakes.h"
 #include "platform/plain_text_edit.h"
 #include "tests/app/frame_fixture.h"
@@ -127,9 +128,11 @@ TEST_F(Frame, EditCommandStatesFollowTheFocusHandlers)
     expectEditCommands(true, true, true);
     QApplication::sendEvent(browser->txtNotes, &out);
     expectEditCommands(false, false, false);
-    app::editControlFocused(true);
+    // An analysis window's grids, diagram and comment box ask through the frame link (the whole
+    // road from their focus events: Dispatcher.GridsDiagramAndCommentsOfferCopyOnly).
+    frame::frameLink()->setEditCommands(false, true, false);
     expectEditCommands(false, true, false);
-    app::editControlFocused(false);
+    frame::frameLink()->setEditCommands(false, false, false);
     expectEditCommands(false, false, false);
 }
 

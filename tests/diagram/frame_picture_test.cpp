@@ -7,8 +7,10 @@
 #include "diagram/overview.h"
 #include "platform/fakes.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include <gtest/gtest.h>
 
@@ -145,7 +147,8 @@ TEST_F(FramePicture, CurvesStayInThePlotAreaAndLeaveTheFrameAlone)
         state::TabchildData d = makeSeries(c.sets, c.samples, c.dt);
         DiagramPanel p(d, nullptr);
         p.resize(c.panel);
-        p.frmdiaresize();
+        QResizeEvent resized(c.panel, QSize());  // a hidden panel is told its size only when shown
+        QCoreApplication::sendEvent(&p, &resized);
         p.setlegend();
         p.enableFittedEntries();
         p.Resize();

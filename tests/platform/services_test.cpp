@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -335,18 +338,53 @@ TEST(PlainTextEdit, PasteOnlyWithTextOnTheClipboard)
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("pasted"));
 }
 
+// Counts the pastes that get past the application's filters to the text box (an object's own
+// filters run after those of the application).
+class PastesReaching final : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) ++count;
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) ++count;
+        return false;
+    }
+};
+
 TEST(PasteGuard, DropsPasteKeysOnlyWithoutClipboardText)
 {
+    // Qt's own paste of an empty desktop clipboard crashes on X11; offscreen it does nothing, so
+    // what shows the guard at work is whether the paste reaches the box at all.
     installPasteGuard(qApp);
-    QPlainTextEdit edit;
-    edit.setPlainText(QStringLiteral("abc"));
-    edit.selectAll();
-    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
-    QGuiApplication::clipboard()->clear();
-    QApplication::sendEvent(&edit, &paste);
-    EXPECT_EQ(edit.toPlainText(), QStringLiteral("abc"));
-    QGuiApplication::clipboard()->setText(QStringLiteral("xyz"));
-    QApplication::sendEvent(&edit, &paste);
-    EXPECT_EQ(edit.toPlainText(), QStringLiteral("xyz"));
+    QPlainTextEdit plain;
+    QTextEdit rich;
+    for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&plain), static_cast<QAbstractScrollArea*>(&rich)}) {
+        SCOPED_TRACE(box->metaObject()->className());
+        PastesReaching key, middle;
+        box->installEventFilter(&key);
+        box->viewport()->installEventFilter(&middle);
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QGuiApplication::clipboard()->clear();
+        QApplication::sendEvent(box, &paste);
+        EXPECT_EQ(key.count, 0);
+        QGuiApplication::clipboard()->setText(QString());  // text of no letters is no text to paste
+        QApplication::sendEvent(box, &paste);
+        EXPECT_EQ(key.count, 0);
+        QGuiApplication::clipboard()->setText(QStringLiteral("xyz"));
+        QApplication::sendEvent(box, &paste);
+        EXPECT_EQ(key.count, 1);
+        if (auto* p = qobject_cast<QPlainTextEdit*>(box)) {
+            EXPECT_EQ(p->toPlainText(), QStringLiteral("xyz"));
+        }
+
+        // The middle button pastes the X11 selection, which holds nothing here.
+        ASSERT_FALSE(systemClipboardHasText(QClipboard::Selection));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), box->viewport()->mapToGlobal(QPointF(5, 5)),
+                          Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &press);
+        EXPECT_EQ(middle.count, 0);
+    }
     QGuiApplication::clipboard()->clear();
 }

@@ -750,5 +750,9 @@ TEST(DiskFaults, ReadingRefusesWhatIsNoRegularFileOrCannotBeRead)
         EXPECT_EQ(error, c.error);
         EXPECT_TRUE(bytes.empty());
         EXPECT_FALSE(readTextFile(c.path).ok);
+        PrefixReader prefix(c.path);  // the readers that read only as far as they need, alike
+        EXPECT_FALSE(prefix.readLines(1));
+        EXPECT_EQ(prefix.errorCode(), c.code);
+        EXPECT_EQ(prefix.error(), c.error);
     }
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -74,12 +77,84 @@ TEST(Fit, RecoversCoefficientsOfAnExactCoastDown) {
         f.run(c.dt);
         EXPECT_NEAR(f.F0(1), c.F0, 1e-4 * c.F0);
         EXPECT_NEAR(f.k(1), c.k, 1e-4 * c.k);
-        EXPECT_DOUBLE_EQ(f.fr(1), f.F0(1) / (p.mass * 9.81));
-        EXPECT_DOUBLE_EQ(f.cd(1), 2 * f.k(1) * 287.1 * (273.15 + p.temperature) / (p.pressure * 1e5 * p.area));
         // The curve starts at the first sample at time 0 and follows the run.
         EXPECT_NEAR(f.u(1, 1), c.v0, 1e-12 * c.v0);
         for (int j = 1; j <= c.N; j += 37) EXPECT_NEAR(f.u(1, j), f.v(1, j), 1e-3);
         EXPECT_LT(f.residuals[1], 1e-7);
+    }
+}
+
+TEST(Fit, DragAndRollingCoefficientsFollowTheAirAndTheMass) {
+    // cd = 2k / (rho A) with the air density rho = p / (287.1 (T + 273.15)), p in Pa; fr0 = F0 / (m 9.81).
+    // rho, cd and fr0 worked out beforehand in exact rational arithmetic (Python's fractions).
+    struct Row {
+        double pressure, temperature, area, mass;  // bar, degrees C, m², kg
+        double rho, cd, fr0;                       // kg/m³; for k = 0.40 and F0 = 150 N
+    };
+    const double k = 0.40, F0 = 150;
+    const Row rows[] = {
+        {1.0, 20, 2.2, 1400, 1.18816542090493, 0.3060486, 0.0109217999126256},
+        {1.013, 0, 2.0, 1100, 1.29173982115716, 0.30965988153998, 0.0139004726160689},
+        {0.95, -10, 2.5, 2000, 1.25743932540895, 0.25448544, 0.00764525993883792},
+        {1.03, 35, 1.8, 900, 1.16423824089706, 0.381746990291262, 0.0169894665307509},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.temperature);
+        EXPECT_NEAR(2 * k / (r.rho * r.area), r.cd, 1e-13);  // the table agrees with itself
+        Params p;
+        p.pressure = r.pressure, p.temperature = r.temperature, p.area = r.area, p.mass = r.mass;
+        Fit f(500, 1);
+        f.setRun(1, [&](int j) { return coastDown(F0, k, p.dynMass, 30, (j - 1) * 0.1); }, p);
+        f.run(0.1);
+        ASSERT_NEAR(f.k(1), k, 1e-4 * k);
+        ASSERT_NEAR(f.F0(1), F0, 1e-4 * F0);
+        // cd and fr0 are proportional to the fitted k and F0: scaled to the table's.
+        EXPECT_NEAR(f.cd(1) * (k / f.k(1)), r.cd, 1e-12 * r.cd);
+        EXPECT_NEAR(f.fr(1) * (F0 / f.F0(1)), r.fr0, 1e-12 * r.fr0);
+    }
+}
+
+// The lines of a data file read as numbers, by line number (1 to 30 the header, then the samples).
+struct DataFile {
+    std::vector<double> lines{0.0};  // 1-based
+
+    explicit DataFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string text;
+        while (std::getline(in, text)) {
+            if (!text.empty() && text.back() == '\r') text.pop_back();
+            double value = 0;
+            std::from_chars(text.data(), text.data() + text.size(), value);
+            lines.push_back(value);
+        }
+    }
+    int samples() const { return static_cast<int>(lines.size()) - 31; }
+};
+
+TEST(Fit, ExampleRunsGiveTheCoefficientsTheyWereMadeFrom) {
+    // examples/make_examples.py made the runs from these F0 and k with Gaussian noise of 0.08 km/h
+    // (then rounded as the text files hold them). Its generator, run again with 1000 other seeds
+    // and fitted by an independent least-squares fit, scatters F0 by 0.50 N and k by 0.0016
+    // N/(m/s)² (one standard deviation, alike for the three runs): four of them are allowed.
+    struct Run {
+        const char* file;
+        double F0, k;
+    };
+    const Run runs[] = {{"run1.ctd", 148.0, 0.405}, {"run2.ctd", 152.0, 0.392}, {"run3.ctd", 150.5, 0.401}};
+    const double toleranceF0 = 4 * 0.50, toleranceK = 4 * 0.0016;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.file);
+        const DataFile file(std::string(TW_EXAMPLES) + "/" + run.file);
+        ASSERT_GT(file.samples(), 1000);
+        Fit f(file.samples(), 1);
+        Params p;
+        p.mass = file.lines[15], p.dynMass = file.lines[16], p.pressure = file.lines[17];
+        p.temperature = file.lines[18], p.area = file.lines[19];
+        ASSERT_EQ(p.dynMass, 1545);
+        f.setRun(1, [&](int j) { return file.lines[static_cast<size_t>(30 + j)]; }, p);
+        f.run(file.lines[13]);
+        EXPECT_NEAR(f.F0(1), run.F0, toleranceF0);
+        EXPECT_NEAR(f.k(1), run.k, toleranceK);
     }
 }
 
