@@ -626,7 +626,7 @@ int openTemporary(int folder, const std::string& name, std::string& temporary)
 {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device random;
-    // A long name leaves room for the dot and the six letters within a file name's 255 bytes.
+    // A long name leaves room for the dot and the six characters within a file name's 255 bytes.
     const std::string stem = "." + name.substr(0, 240) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = stem;
@@ -640,6 +640,11 @@ int openTemporary(int folder, const std::string& name, std::string& temporary)
 
 }  // namespace
 
+std::string temporaryFileError(const std::string& folder, const std::string& reason)
+{
+    return "A temporary file can not be written in " + shown(folder) + ": " + reason;
+}
+
 WriteResult writeNewFile(const std::string& folder, const std::string& stem, const std::string& suffix, std::string_view bytes,
                          std::string& path)
 {
@@ -649,15 +654,17 @@ WriteResult writeNewFile(const std::string& folder, const std::string& stem, con
     // followed or written, a fresh name is taken instead.
     const int fd = ::mkstemps(path.data(), static_cast<int>(suffix.size()));
     if (fd < 0) {
-        r.error = "A temporary file can not be written in " + shown(folder) + ": " + errnoText(errno);
+        r.error = temporaryFileError(folder, errnoText(errno));
         path.clear();
         return r;
     }
+    // The file is the temporary one: a write that fails (a full disk) names its folder as the
+    // failure to make it does.
     auto fail = [&](int err) {
         ::close(fd);
         ::unlink(path.c_str());
         path.clear();
-        r.error = errnoText(err);
+        r.error = temporaryFileError(folder, errnoText(err));
         return r;
     };
     if (const int err = writeAllAndSync(fd, bytes)) return fail(err);
@@ -665,7 +672,7 @@ WriteResult writeNewFile(const std::string& folder, const std::string& stem, con
         const int err = errno;
         ::unlink(path.c_str());
         path.clear();
-        r.error = errnoText(err);
+        r.error = temporaryFileError(folder, errnoText(err));
         return r;
     }
     r.ok = true;
@@ -708,7 +715,7 @@ WriteResult writeFileAtomic(const std::string& path, std::string_view bytes)
     if (folderPath.empty()) folderPath = ".";
     const std::string name = target.filename().string();
     const auto noTemporary = [&](int err) {
-        r.error = "A temporary file can not be written in " + shown(folderPath) + ": " + errnoText(err);
+        r.error = temporaryFileError(folderPath, errnoText(err));
         return r;
     };
     const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

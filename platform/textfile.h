@@ -147,6 +147,10 @@ bool readText(const std::string& path, std::string& text, std::string& error);
 // The same split into lines.
 TextReadResult readTextFile(const std::string& path);
 
+// The one wording of a writer whose temporary file cannot be made or written: "A temporary file
+// can not be written in <folder>: <reason>".
+std::string temporaryFileError(const std::string& folder, const std::string& reason);
+
 // Writes bytes as they are, atomically. A target that is (or whose link leads to) a folder, a
 // pipe, a device or a socket, or a write-protected file (isWriteProtected), is refused before
 // anything is written; `error` names what it is. A replaced file keeps its owner, group and mode;
@@ -156,7 +160,8 @@ TextReadResult readTextFile(const std::string& path);
 WriteResult writeFileAtomic(const std::string& path, std::string_view bytes);
 // Writes the bytes into a new file of a fresh name, "<folder>/<stem>XXXXXX<suffix>", made
 // exclusively: never through a link, never over a file that is there, so two programs never
-// share it. `path` receives the name ("" on failure, when nothing is left behind).
+// share it. `path` receives the name ("" on failure, when nothing is left behind). A failure to
+// make or to write it names the folder (temporaryFileError).
 WriteResult writeNewFile(const std::string& folder, const std::string& stem, const std::string& suffix, std::string_view bytes,
                          std::string& path);
 // The file a save to `path` writes, as writeFileAtomic finds it through links, normalised

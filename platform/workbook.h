@@ -289,7 +289,9 @@ private:
 };
 
 // Writes the workbook as an .xlsx file, atomically: the old file stays when anything fails, and
-// the error then says why. Numbers are written with "." whatever the process's locale.
+// the error then says why. The workbook is made in the temporary folder ($TMPDIR, else /tmp)
+// first; a failure there names that folder and the system's reason (temporaryFileError). Numbers
+// are written with "." whatever the process's locale.
 WriteResult writeXlsx(const Workbook& workbook, const std::string& path);
 
 }  // namespace platform

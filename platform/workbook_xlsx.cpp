@@ -441,13 +441,17 @@ WriteResult writeXlsx(const Workbook& book, const std::string& path)
         return result;
     }
     // The library writes into a private temporary file; the finished bytes then replace the
-    // target in one atomic step, so a failure anywhere leaves the old file as it was.
+    // target in one atomic step, so a failure anywhere leaves the old file as it was. Its own
+    // working files go into the same folder, so a failure there is a failure of that one folder,
+    // and the message names it rather than the target.
     std::error_code ec;
-    std::string tmp = (std::filesystem::temp_directory_path(ec) / "tarnwell-workbook-XXXXXX").string();
-    if (ec) tmp = "/tmp/tarnwell-workbook-XXXXXX";
+    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec) folder = "/tmp";
+    std::string tmpFolder = folder.string();
+    std::string tmp = (folder / "tarnwell-workbook-XXXXXX").string();
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
-        result.error = errnoText(errno);
+        result.error = temporaryFileError(tmpFolder, errnoText(errno));
         return result;
     }
     ::close(fd);
@@ -459,7 +463,9 @@ WriteResult writeXlsx(const Workbook& book, const std::string& path)
     lxw_error err = LXW_NO_ERROR;
     {
         CNumericLocale cLocale;
-        lxw_workbook* wb = workbook_new(tmp.c_str());
+        lxw_workbook_options options{};
+        options.tmpdir = tmpFolder.data();
+        lxw_workbook* wb = workbook_new_opt(tmp.c_str(), &options);
         if (!wb) {
             result.error = "Out of memory";
             return result;
@@ -485,9 +491,20 @@ WriteResult writeXlsx(const Workbook& book, const std::string& path)
         err = workbook_close(wb);
     }
     if (err != LXW_NO_ERROR) {
-        result.error = lxw_strerror(err);
-        if (err == LXW_ERROR_CREATING_XLSX_FILE || err == LXW_ERROR_CREATING_TMPFILE) {
-            if (errno) result.error += std::string(": ") + errnoText(errno);
+        const int cause = errno;
+        switch (err) {
+        case LXW_ERROR_CREATING_XLSX_FILE:
+        case LXW_ERROR_CREATING_TMPFILE:
+        case LXW_ERROR_READING_TMPFILE:
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE:
+            // A file of the temporary folder could not be made or written (a full disk, a folder
+            // taken away); the system's reason says more than the zip library's code.
+            result.error = temporaryFileError(tmpFolder, cause ? errnoText(cause) : std::string(lxw_strerror(err)));
+            break;
+        default:
+            result.error = lxw_strerror(err);
         }
         return result;
     }

@@ -3,14 +3,19 @@
 #include "diagram/diagram_panel.h"
 #include "platform/plain_text_edit.h"
 #include "tests/app/open_windows.h"
+#include "tests/support/ordinary_user.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QMdiArea>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <latch>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -163,6 +168,42 @@ TEST_F(Export, FailedGraphSavesNameTheFileAndKeepTheOldOne)
     EXPECT_NE(fakes.messages.last().text.find("missing"), std::string::npos);
 }
 
+// The JPEG export's bitmap lies in the cache folder, not beside the target: a cache folder that
+// takes no file and one that is full are both named in the message, with the system's reason.
+TEST_F(Export, ATemporaryBitmapThatCannotBeWrittenNamesItsFolder)
+{
+    ASSERT_NE(openSmall(), nullptr);
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                      QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
+    const QString closed = path("closed cache");
+    ASSERT_TRUE(QDir().mkpath(closed));
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString full = app::temporaryBitmapFolder();
+    struct Case {
+        QString folder;
+        int error;
+    };
+    for (const Case& c : {Case{closed, EACCES}, Case{full, ENOSPC}}) {
+        fakes.messages.clear();
+        app::setTemporaryBitmapFolder(c.folder);
+        {
+            std::optional<AsOrdinaryUser> user;
+            if (c.error == EACCES) user.emplace();
+            else fakes.disk.failWritesAfter(10, c.error);
+            saveGraphAs(path("graph.jpg"), 2);
+            fakes.disk.heal();
+        }
+        ASSERT_EQ(fakes.messages.shown.size(), 1u) << c.error;
+        EXPECT_EQ(fakes.messages.last().icon, platform::Icon::Critical);
+        EXPECT_EQ(fakes.messages.last().text, "Error converting image to JPEG, the graph could not be saved!\n" +
+                                                  QDir::toNativeSeparators(path("graph.jpg")).toStdString() +
+                                                  "\nThe temporary bitmap could not be written: A temporary file can not be written in " +
+                                                  QDir::toNativeSeparators(c.folder).toStdString() + ": " + std::strerror(c.error));
+        EXPECT_FALSE(QFileInfo::exists(path("graph.jpg")));
+        EXPECT_TRUE(QDir(c.folder).isEmpty(QDir::Files | QDir::Hidden)) << c.error;
+    }
+}
+
 TEST_F(Export, JpegCodesFollowTheImageComponents)
 {
     const QImage picture(60, 40, QImage::Format_RGB32);
@@ -193,6 +234,8 @@ TEST_F(Export, JpegCodesFollowTheImageComponents)
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_EQ(fakes.messages.last().icon, platform::Icon::None);
     ASSERT_EQ(temporaryBitmaps().size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^TW_Temp-[A-Za-z0-9]{6}\\.BMP$")).match(temporaryBitmaps().front()).hasMatch())
+        << temporaryBitmaps().front().toStdString();
     const QString kept = QDir(app::temporaryBitmapFolder()).filePath(temporaryBitmaps().front());
     EXPECT_EQ(fakes.messages.last().text,
               "JPEG compression did not succeed. A copy of it was saved in '" + QDir::toNativeSeparators(kept).toStdString() + "'.");

@@ -1,5 +1,6 @@
 #pragma once
-// A scratch folder for the report tests and a workbook written there and read back.
+// A scratch folder for the report tests, the temporary folder for a block, and a workbook
+// written there and read back.
 #include "platform/workbook.h"
 #include "tests/report/xlsx_reader.h"
 
@@ -7,8 +8,10 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -36,6 +39,23 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// The temporary folder the process uses ($TMPDIR) for a block.
+struct TemporaryFolder {
+    explicit TemporaryFolder(const std::string& folder)
+    {
+        if (const char* old = std::getenv("TMPDIR")) previous = old;
+        ::setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryFolder()
+    {
+        if (previous) ::setenv("TMPDIR", previous->c_str(), 1);
+        else ::unsetenv("TMPDIR");
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    std::optional<std::string> previous;
 };
 
 inline std::string slurp(const std::string& path)

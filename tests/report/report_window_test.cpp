@@ -11,6 +11,7 @@
 #include "report/report_command.h"
 #include "tests/report/report_test_support.h"
 #include "tests/support/scripted_opener.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/special_targets.h"
 
 #include <QApplication>
@@ -32,6 +33,8 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+
+#include <sys/stat.h>
 
 using analysis::FrmTabchild;
 using report_test::TempDir;
@@ -380,6 +383,30 @@ TEST_F(ReportWindow, TheFadeBlendsThePictureInAsTheSliderFalls)
     EXPECT_EQ(w.picDestExcel->pixmap().toImage().pixelColor(at).alpha(), 0);
     EXPECT_EQ(w.pgrExcel->value(), 0);
     EXPECT_EQ(w.sldBlendExcel->value(), 255);
+}
+
+// The workbook is made in the temporary folder first: when that folder takes no file, the
+// message names it, not the target, whose folder the user may write.
+TEST_F(ReportWindow, ATemporaryFolderThatTakesNoFileIsNamed)
+{
+    openGroupedSeries();
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const std::string closed = dir.file("closed");
+    std::filesystem::create_directory(closed);
+    ASSERT_EQ(::chmod(closed.c_str(), 0555), 0);
+    {
+        report_test::TemporaryFolder tmp(closed);
+        AsOrdinaryUser user;
+        report(path("report.xlsx"));
+    }
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.last().icon, platform::Icon::Critical);
+    EXPECT_EQ(fakes.messages.last().title, "Tarnwell Report Error");
+    EXPECT_EQ(fakes.messages.last().text, "The report could not be written to " + dir.file("report.xlsx") +
+                                              ":\nA temporary file can not be written in " + closed + ": Permission denied");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("report.xlsx")));
+    EXPECT_TRUE(fakes.shell.opened.isEmpty());
+    expectIdle();
 }
 
 // A FIFO or a write-protected file, or a link to one, is refused before anything is written, as

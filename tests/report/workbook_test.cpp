@@ -3,14 +3,19 @@
 #include "platform/fakes.h"
 #include "platform/workbook.h"
 #include "tests/report/report_test_support.h"
+#include "tests/support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace platform;
 using report_test::TempDir;
@@ -316,6 +321,66 @@ TEST(Workbook, AFailedWriteSaysWhyAndLeavesTheOldFile)
     badName.addSheet("a/b");
     EXPECT_FALSE(writeXlsx(badName, path).ok);
     EXPECT_EQ(report_test::slurp(path), "the old workbook");
+}
+
+// No file of the process may grow beyond `bytes` for a block: a write past it fails (EFBIG), as
+// a write onto a full disk does (ENOSPC), instead of raising SIGXFSZ.
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    rlimit previous{};
+    void (*oldHandler)(int) = SIG_DFL;
+};
+
+// The workbook is made in the temporary folder before it replaces the target: when that folder
+// takes no file, or a file there cannot grow, the message names that folder and the system's
+// reason, not the target and not the zip library's code; the old target stays.
+TEST(Workbook, AFailureInTheTemporaryFolderNamesThatFolder)
+{
+    TempDir dir;
+    Workbook book;
+    Worksheet& sheet = book.addSheet("S");
+    for (int i = 0; i < 2000; ++i) sheet.setNumber(i, 0, i * 1.0001);
+    const std::string target = dir.file("report.xlsx");
+    std::ofstream(target, std::ios::binary) << "the old workbook";
+    ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+
+    const std::string closed = dir.file("closed");
+    std::filesystem::create_directory(closed);
+    ASSERT_EQ(::chmod(closed.c_str(), 0555), 0);
+    {
+        report_test::TemporaryFolder tmp(closed);
+        AsOrdinaryUser user;
+        const WriteResult denied = writeXlsx(book, target);
+        EXPECT_FALSE(denied.ok);
+        EXPECT_EQ(denied.error, "A temporary file can not be written in " + closed + ": " + std::strerror(EACCES));
+    }
+    EXPECT_EQ(report_test::slurp(target), "the old workbook");
+
+    const std::string full = dir.file("full");
+    std::filesystem::create_directory(full);
+    {
+        report_test::TemporaryFolder tmp(full);
+        FileSizeLimit limit(1024);
+        const WriteResult tooLarge = writeXlsx(book, target);
+        EXPECT_FALSE(tooLarge.ok);
+        EXPECT_EQ(tooLarge.error, "A temporary file can not be written in " + full + ": " + std::strerror(EFBIG));
+    }
+    EXPECT_EQ(report_test::slurp(target), "the old workbook");
+    EXPECT_TRUE(std::filesystem::is_empty(full));  // nothing left behind there
+    EXPECT_TRUE(writeXlsx(book, target).ok);        // and with room the same workbook is written
 }
 
 // A locale whose decimal mark is a comma, made in the scratch folder; empty when this machine
