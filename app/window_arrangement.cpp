@@ -72,12 +72,30 @@ QMdiSubWindow* tileSubWindows(QMdiArea* area, Qt::Orientation orientation)
     return arrangeable(area, QMdiArea::StackingOrder).back();
 }
 
+namespace {
+
+// The horizontal move a minimised or maximised child still owes its normal place.
+constexpr char kMissedShift[] = "tarnwellMissedShift";
+
+}  // namespace
+
 void shiftNormalSubWindows(QMdiArea* area, const QMdiSubWindow* browser, int dx)
 {
     for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
-        if (sub == browser || sub->isMinimized() || sub->isMaximized()) continue;
-        sub->move(sub->x() + dx, sub->y());
+        if (sub == browser) continue;
+        // Qt gives a minimised or maximised window back its old geometry when it is restored,
+        // which would put it under the browser that was shown meanwhile.
+        if (sub->isMinimized() || sub->isMaximized()) sub->setProperty(kMissedShift, sub->property(kMissedShift).toInt() + dx);
+        else sub->move(sub->x() + dx, sub->y());
     }
+}
+
+void moveRestoredSubWindow(QMdiSubWindow* sub)
+{
+    const int dx = sub->property(kMissedShift).toInt();
+    if (dx == 0 || sub->isMinimized() || sub->isMaximized()) return;
+    sub->setProperty(kMissedShift, 0);
+    sub->move(sub->x() + dx, sub->y());
 }
 
 }  // namespace app

@@ -137,7 +137,7 @@ TEST_F(Dispatcher, NumbersPlacesAndRegistersWindows)
     EXPECT_EQ(browser->lbleditExtratagTag, n2);
 
     // With the browser hidden the steps start at the left edge: the third 500 twips in.
-    main->toggleDataBrowser();
+    action(main, "mnuViewDataBrowser")->trigger();
     ASSERT_FALSE(browserWindow(main)->isVisible());
     analysis::FrmTabchild* w3 = opened(small);
     EXPECT_EQ(w3->windowNumber(), n2 + 1);
