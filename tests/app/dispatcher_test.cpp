@@ -64,7 +64,7 @@ protected:
     {
         const std::size_t messages = fakes.messages.shown.size();
         const int n = open(path);
-        analysis::FrmTabchild* w = app::lastOpenedWindow();
+        auto* w = dynamic_cast<analysis::FrmTabchild*>(main->findAnalysisWindow(n));
         if (n != 0 && w && w->windowNumber() == n) return w;
         std::string why = path.toStdString() + " did not open";
         if (fakes.messages.shown.size() > messages) why += ": \"" + fakes.messages.last().text + "\"";
@@ -93,7 +93,7 @@ TEST_F(Dispatcher, NumbersPlacesAndRegistersWindows)
     const int base = app::windowCounter();
     const int n1 = open(small);
     ASSERT_EQ(n1, base + 1);
-    analysis::FrmTabchild* w1 = app::lastOpenedWindow();
+    auto* w1 = dynamic_cast<analysis::FrmTabchild*>(main->findAnalysisWindow(n1));
     ASSERT_NE(w1, nullptr);
     EXPECT_EQ(w1->Tag(), QString::number(n1));
     EXPECT_EQ(w1->windowTitle(), "CTData " + QString::number(n1));
@@ -131,7 +131,7 @@ TEST_F(Dispatcher, NumbersPlacesAndRegistersWindows)
     EXPECT_EQ(s1->pos(), QPoint(browserWindow(main)->width(), 0));
     const int n2 = open(small);
     ASSERT_EQ(n2, n1 + 1);
-    QMdiSubWindow* s2 = main->subWindowOf(app::lastOpenedWindow());
+    QMdiSubWindow* s2 = main->subWindowOf(main->findAnalysisWindow(n2));
     ASSERT_NE(s2, nullptr);
     EXPECT_EQ(s2->pos(), s1->pos() + QPoint(17, 17));
     EXPECT_EQ(browser->lbleditExtratagTag, n2);

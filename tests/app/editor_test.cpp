@@ -118,7 +118,7 @@ TEST_F(Editor, SaveRewritesTheHeaderAndYesReopensTheFile)
     const QList<frame::AnalysisWindowApi*> open = main->analysisWindows();
     ASSERT_EQ(open.size(), 1);
     EXPECT_EQ(open.front()->windowNumber(), n + 1);
-    analysis::FrmTabchild* reopened = app::lastOpenedWindow();
+    analysis::FrmTabchild* reopened = newest();
     EXPECT_EQ(reopened->data.testParameters(1, 1), 1520);
     EXPECT_EQ(reopened->mfgCTSres->textMatrix(8, 1), "1520");
     EXPECT_EQ(reopened->data.dataDirectory + reopened->data.windowFileName, file.toStdString());
@@ -162,7 +162,7 @@ TEST_F(Editor, SeriesMemberIsRewrittenAndTheSeriesReopened)
     });
     expectOnlyMassChanged(path("run2.ctd"), run2, "1490");
     EXPECT_EQ(bytesOf(path("run1.ctd")), run1);
-    analysis::FrmTabchild* reopened = app::lastOpenedWindow();
+    analysis::FrmTabchild* reopened = newest();
     ASSERT_EQ(main->analysisWindows().size(), 1);
     EXPECT_EQ(reopened->windowTitle().left(7), "Series ");
     EXPECT_EQ(reopened->data.windowFileName, "three.cts");
@@ -369,7 +369,7 @@ TEST_F(Editor, AUtf8FileStaysUtf8AndPastedTabsBecomeBlanks)
     EXPECT_EQ(lines[3], "Kombi \xC3\xA9 B  C");
     EXPECT_EQ(lines[20], "20 \xC2\xB0" "C, sunny");
     // Reopened on Yes: every text as it was typed.
-    analysis::FrmTabchild* reopened = app::lastOpenedWindow();
+    analysis::FrmTabchild* reopened = newest();
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->lblCTDescrLabel[0]->text(), QStringLiteral("Coast M\u00FCller"));
     EXPECT_EQ(QString::fromStdString(reopened->data.headerValues(4, 1)), QStringLiteral("Kombi \u00E9 B  C"));
