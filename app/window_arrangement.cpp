@@ -17,6 +17,9 @@ namespace {
 
 using platform::px;
 
+// The horizontal move a minimised or maximised child still owes its normal place.
+constexpr char kMissedShift[] = "tarnwellMissedShift";
+
 // The windows an arrangement moves: those shown and not minimised.
 QList<QMdiSubWindow*> arrangeable(QMdiArea* area, QMdiArea::WindowOrder order)
 {
@@ -47,6 +50,7 @@ QMdiSubWindow* cascadeSubWindows(QMdiArea* area)
     for (qsizetype i = 0; i < subs.size(); ++i) {
         const Rect& r = placed[static_cast<std::size_t>(i)];
         subs.at(i)->setGeometry(r.x, r.y, r.width, r.height);
+        subs.at(i)->setProperty(kMissedShift, 0);  // placed for good
         subs.at(i)->raise();
     }
     return subs.back();
@@ -68,16 +72,10 @@ QMdiSubWindow* tileSubWindows(QMdiArea* area, Qt::Orientation orientation)
             const int y0 = space.height() * i / n, y1 = space.height() * (i + 1) / n;
             sub->setGeometry(0, y0, space.width(), y1 - y0);
         }
+        sub->setProperty(kMissedShift, 0);  // placed for good
     }
     return arrangeable(area, QMdiArea::StackingOrder).back();
 }
-
-namespace {
-
-// The horizontal move a minimised or maximised child still owes its normal place.
-constexpr char kMissedShift[] = "tarnwellMissedShift";
-
-}  // namespace
 
 void shiftNormalSubWindows(QMdiArea* area, const QMdiSubWindow* browser, int dx)
 {

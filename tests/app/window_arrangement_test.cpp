@@ -82,6 +82,19 @@ TEST_F(Frame, WindowsRestoredAfterTheBrowserWasShownOrHiddenLieBesideIt)
     databrowser->trigger();
     databrowser->trigger();
     EXPECT_EQ(restore(w1), QPoint(0, 0));
+
+    // An arrangement places a window for good: the move it owed is dropped.
+    for (const char* arrangement : {"mnuWindowTileVertical", "mnuWindowCascade"}) {
+        SCOPED_TRACE(arrangement);
+        databrowser->trigger();
+        sub(w1)->showMaximized();
+        databrowser->trigger();
+        ASSERT_TRUE(sub(w1)->isMaximized());
+        action(main, arrangement)->trigger();
+        const QPoint placed = sub(w1)->pos();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sub(w1)->pos(), placed);
+    }
 }
 
 TEST_F(Frame, TheBrowserKeepsItsFrameAndPlaceAfterAMaximisedWindow)
