@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRect>
 
@@ -20,12 +19,10 @@ constexpr int kCascadeTwips = 250;
 
 int counter = 0;
 bool opening = false;
-QPointer<analysis::FrmTabchild> lastWindow;
 
 }  // namespace
 
 int windowCounter() { return counter; }
-analysis::FrmTabchild* lastOpenedWindow() { return lastWindow.data(); }
 
 int openAnalysisWindow(int kind, const QString& reloadPath)
 {
@@ -64,7 +61,6 @@ int openAnalysisWindow(int kind, const QString& reloadPath)
     browser->cmbEditorFiles->setEnabled(true);
 
     const int left = older * kCascadeTwips + main->visibleBrowserWidth() * platform::kTwipsPerPixel;
-    lastWindow = window;
     main->addAnalysisWindow(window, QRect(px(left), px(older * kCascadeTwips), px(kAnalysisWindowWidthTwips),
                                           px(kAnalysisWindowHeightTwips)));
     return n;

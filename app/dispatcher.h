@@ -2,10 +2,6 @@
 // The open dispatcher: one numbered analysis window per opened data file or series.
 #include <QString>
 
-namespace analysis {
-class FrmTabchild;
-}
-
 namespace app {
 
 // Creates analysis window n = windowCounter + 1, cascades it, lets it read its file (kind 1 a
@@ -17,7 +13,5 @@ int openAnalysisWindow(int kind, const QString& reloadPath = {});
 
 // The number of the most recent analysis window (0 before the first).
 int windowCounter();
-// The window opened last by openAnalysisWindow, while it is open.
-analysis::FrmTabchild* lastOpenedWindow();
 
 }  // namespace app

@@ -88,6 +88,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     browserWindow->adjustSize();
     browserWindow->move(0, 0);
     browserWindow->show();
+    // The MDI area maximises the window it activates after a maximised one (closing that one, or
+    // choosing the browser from the Window menu): the browser keeps its frame and its place.
+    connect(browserWindow, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
+        if (now & (Qt::WindowMaximized | Qt::WindowMinimized)) browserWindow->showNormal();
+    });
 
     // Nothing needs an analysis window yet.
     setAnalysisCommandsEnabled(false);
@@ -386,6 +391,11 @@ int MainWindow::visibleBrowserWidth() const { return browserWindow->isVisible() 
 QMdiSubWindow* MainWindow::addChildWindow(QWidget* widget)
 {
     QMdiSubWindow* sub = mdiArea->addSubWindow(widget);
+    // The MDI area tells of the restore before it puts the window back at its old geometry.
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [sub](Qt::WindowStates, Qt::WindowStates now) {
+        if (!(now & (Qt::WindowMinimized | Qt::WindowMaximized)))
+            QMetaObject::invokeMethod(sub, [sub] { moveRestoredSubWindow(sub); }, Qt::QueuedConnection);
+    });
     return sub;
 }
 
@@ -591,14 +601,16 @@ void MainWindow::showPage(int page, bool fromToolbarGraph)
     if (fromToolbarGraph && browser) browser->SSTab1->setCurrentIndex(2);
 }
 
-void MainWindow::toggleToolbar() { mnuViewToolbar->trigger(); }
-void MainWindow::toggleStatusBar() { mnuViewStatusBar->trigger(); }
-void MainWindow::toggleDataBrowser() { mnuViewDataBrowser->trigger(); }
-
 void MainWindow::setBrowserVisible(bool visible, bool shiftWindows)
 {
     mnuViewDataBrowser->setChecked(visible);
+    // The MDI area activates a child it shows; the window the user worked in stays the active one.
+    const QPointer<QMdiSubWindow> active = mdiArea->activeSubWindow();
     browserWindow->setVisible(visible);
+    if (visible && active && active != browserWindow && mdiArea->activeSubWindow() != active) {
+        if (auto* w = dynamic_cast<frame::AnalysisWindowApi*>(active->widget())) activateAnalysisWindow(w);
+        else mdiArea->setActiveSubWindow(active);
+    }
     // The arrangements hide the browser but leave Save notepad as it is.
     if (!shiftWindows) return;
     mnuFileSaveNotepad->setEnabled(visible);

@@ -100,9 +100,6 @@ public:
     // Page 0, 1 or 2 of the active analysis window; the toolbar's Graph button also shows the
     // data browser's graph-view page.
     void showPage(int page, bool fromToolbarGraph = false);
-    void toggleToolbar();
-    void toggleStatusBar();
-    void toggleDataBrowser();
     void cascade();
     void tileHorizontal();  // side by side, each as tall as the client area
     void tileVertical();    // one above another, each as wide as the client area

@@ -5,6 +5,7 @@
 #include "app/frame.h"
 #include "datafile/data_file.h"
 #include "import/core/import_state.h"
+#include "import/core/parameters.h"
 #include "import/frmdatainput.h"
 #include "import/import_commands.h"
 #include "platform/services.h"
@@ -18,6 +19,9 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+
+#include <array>
+#include <optional>
 
 namespace app {
 namespace {
@@ -39,6 +43,37 @@ struct EditorState {
 };
 
 EditorState editor;
+
+// What a Save with "Adopt current settings" left in the hidden parameter form for the next
+// import. The edit shows the same form, so the values and their validity flags are set aside
+// while it runs, and the form goes back to them when it ends, however it ends.
+class AdoptedSettings {
+public:
+    AdoptedSettings()
+    {
+        if (!importer::dataInputFormLoaded() || importer::importBusy()) return;
+        importer::FrmDataInput* form = importer::dataInputForm();
+        if (form->isVisible() || !form->chbset->isChecked()) return;
+        fields_ = form->fields();
+        fieldValid_ = state.fieldValid;
+        importer::unloadDataInputForm();  // the edit starts from a fresh form
+    }
+    ~AdoptedSettings()
+    {
+        if (!fields_) return;
+        importer::unloadDataInputForm();
+        importer::FrmDataInput* form = importer::dataInputForm(mainWindow());
+        form->setFields(*fields_, true);
+        form->chbset->setChecked(true);
+        state.fieldValid = fieldValid_;
+    }
+    AdoptedSettings(const AdoptedSettings&) = delete;
+    AdoptedSettings& operator=(const AdoptedSettings&) = delete;
+
+private:
+    std::optional<importer::ParameterFields> fields_;
+    std::array<bool, 8> fieldValid_{};
+};
 
 // Messages sit on the parameter form while it is on screen, else on the main window.
 QWidget* owner()
@@ -93,6 +128,7 @@ void offerReload()
 
 void editParameters()
 {
+    const AdoptedSettings adopted;
     DataBrowser* browser = dataBrowser();
     state.editingLoadedFile = true;
     importer::FrmDataInput* form = importer::dataInputForm(mainWindow());

@@ -5,12 +5,14 @@
 
 namespace app {
 
-// The data browser's Edit, once it has copied editorPath and editorFile from its tags.
+// The data browser's Edit, once it has copied editorPath and editorFile from its tags. Values
+// adopted for the next import ("Adopt current settings") are kept for it, whatever the edit does.
 void editParameters();
 // Rewrites the edited file from the form's header lines (importer::state.fileHeader). On
-// success, and when the file is write protected, the form is unloaded and the edit goes on to
-// the reload question; when the write fails or the user keeps a file that changed on disk, the
-// form stays open with its fields.
+// success the form is unloaded and the edit goes on to the reload question. A write-protected
+// file is reported, the form unloaded and the edit ended: nothing was written, so nothing is
+// offered for reloading. When the write fails or the user keeps a file that changed on disk,
+// the form stays open with its fields.
 void saveEditor();
 
 }  // namespace app

@@ -17,6 +17,9 @@ namespace {
 
 using platform::px;
 
+// The horizontal move a minimised or maximised child still owes its normal place.
+constexpr char kMissedShift[] = "tarnwellMissedShift";
+
 // The windows an arrangement moves: those shown and not minimised.
 QList<QMdiSubWindow*> arrangeable(QMdiArea* area, QMdiArea::WindowOrder order)
 {
@@ -47,6 +50,7 @@ QMdiSubWindow* cascadeSubWindows(QMdiArea* area)
     for (qsizetype i = 0; i < subs.size(); ++i) {
         const Rect& r = placed[static_cast<std::size_t>(i)];
         subs.at(i)->setGeometry(r.x, r.y, r.width, r.height);
+        subs.at(i)->setProperty(kMissedShift, 0);  // placed for good
         subs.at(i)->raise();
     }
     return subs.back();
@@ -68,6 +72,7 @@ QMdiSubWindow* tileSubWindows(QMdiArea* area, Qt::Orientation orientation)
             const int y0 = space.height() * i / n, y1 = space.height() * (i + 1) / n;
             sub->setGeometry(0, y0, space.width(), y1 - y0);
         }
+        sub->setProperty(kMissedShift, 0);  // placed for good
     }
     return arrangeable(area, QMdiArea::StackingOrder).back();
 }
@@ -75,9 +80,20 @@ QMdiSubWindow* tileSubWindows(QMdiArea* area, Qt::Orientation orientation)
 void shiftNormalSubWindows(QMdiArea* area, const QMdiSubWindow* browser, int dx)
 {
     for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
-        if (sub == browser || sub->isMinimized() || sub->isMaximized()) continue;
-        sub->move(sub->x() + dx, sub->y());
+        if (sub == browser) continue;
+        // Qt gives a minimised or maximised window back its old geometry when it is restored,
+        // which would put it under the browser that was shown meanwhile.
+        if (sub->isMinimized() || sub->isMaximized()) sub->setProperty(kMissedShift, sub->property(kMissedShift).toInt() + dx);
+        else sub->move(sub->x() + dx, sub->y());
     }
+}
+
+void moveRestoredSubWindow(QMdiSubWindow* sub)
+{
+    const int dx = sub->property(kMissedShift).toInt();
+    if (dx == 0 || sub->isMinimized() || sub->isMaximized()) return;
+    sub->setProperty(kMissedShift, 0);
+    sub->move(sub->x() + dx, sub->y());
 }
 
 }  // namespace app

@@ -20,7 +20,11 @@ QMdiSubWindow* cascadeSubWindows(QMdiArea* area);
 QMdiSubWindow* tileSubWindows(QMdiArea* area, Qt::Orientation orientation);
 
 // Moves every child in the normal state (neither minimised nor maximised) but `browser` by `dx`
-// pixels to the right.
+// pixels to the right. A minimised or maximised child keeps the move for its return to the normal
+// state (moveRestoredSubWindow), so it comes back beside the browser as the others stand.
 void shiftNormalSubWindows(QMdiArea* area, const QMdiSubWindow* browser, int dx);
+
+// Called when a child has returned to the normal state: it takes the moves it missed meanwhile.
+void moveRestoredSubWindow(QMdiSubWindow* sub);
 
 }  // namespace app

@@ -63,7 +63,7 @@ TEST_F(Dispatcher, NumbersPlacesAndRegistersWindows)
     const int base = app::windowCounter();
     const int n1 = openNumber(small);
     ASSERT_EQ(n1, base + 1);
-    analysis::FrmTabchild* w1 = app::lastOpenedWindow();
+    auto* w1 = dynamic_cast<analysis::FrmTabchild*>(main->findAnalysisWindow(n1));
     ASSERT_NE(w1, nullptr);
     EXPECT_EQ(w1->Tag(), QString::number(n1));
     EXPECT_EQ(w1->windowTitle(), "CTData " + QString::number(n1));
@@ -101,13 +101,13 @@ TEST_F(Dispatcher, NumbersPlacesAndRegistersWindows)
     EXPECT_EQ(s1->pos(), QPoint(browserWindow(main)->width(), 0));
     const int n2 = openNumber(small);
     ASSERT_EQ(n2, n1 + 1);
-    QMdiSubWindow* s2 = main->subWindowOf(app::lastOpenedWindow());
+    QMdiSubWindow* s2 = main->subWindowOf(main->findAnalysisWindow(n2));
     ASSERT_NE(s2, nullptr);
     EXPECT_EQ(s2->pos(), s1->pos() + QPoint(17, 17));
     EXPECT_EQ(browser->lbleditExtratagTag, n2);
 
     // With the browser hidden the steps start at the left edge: the third 500 twips in.
-    main->toggleDataBrowser();
+    action(main, "mnuViewDataBrowser")->trigger();
     ASSERT_FALSE(browserWindow(main)->isVisible());
     analysis::FrmTabchild* w3 = opened(small);
     EXPECT_EQ(w3->windowNumber(), n2 + 1);

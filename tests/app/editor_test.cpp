@@ -4,6 +4,7 @@
 #include "import/core/parameters.h"
 #include "import/core/text_import.h"
 #include "import/frmdatainput.h"
+#include "import/frmlistview.h"
 #include "import/import_commands.h"
 #include "tests/app/open_windows.h"
 #include "tests/report/xlsx_reader.h"
@@ -26,6 +27,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+
+#include <deque>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,7 +121,7 @@ TEST_F(Editor, SaveRewritesTheHeaderAndYesReopensTheFile)
     const QList<frame::AnalysisWindowApi*> open = main->analysisWindows();
     ASSERT_EQ(open.size(), 1);
     EXPECT_EQ(open.front()->windowNumber(), n + 1);
-    analysis::FrmTabchild* reopened = app::lastOpenedWindow();
+    analysis::FrmTabchild* reopened = newest();
     EXPECT_EQ(reopened->data.testParameters(1, 1), 1520);
     EXPECT_EQ(reopened->mfgCTSres->textMatrix(8, 1), "1520");
     EXPECT_EQ(reopened->data.dataDirectory + reopened->data.windowFileName, file.toStdString());
@@ -162,12 +165,87 @@ TEST_F(Editor, SeriesMemberIsRewrittenAndTheSeriesReopened)
     });
     expectOnlyMassChanged(path("run2.ctd"), run2, "1490");
     EXPECT_EQ(bytesOf(path("run1.ctd")), run1);
-    analysis::FrmTabchild* reopened = app::lastOpenedWindow();
+    analysis::FrmTabchild* reopened = newest();
     ASSERT_EQ(main->analysisWindows().size(), 1);
     EXPECT_EQ(reopened->windowTitle().left(7), "Series ");
     EXPECT_EQ(reopened->data.windowFileName, "three.cts");
     EXPECT_EQ(reopened->data.testParameters(1, 2), 1490);
     expectEditEnded();
+}
+
+// Values adopted for the next import ("Adopt current settings") outlive an edit of a loaded
+// data file, however it ends: the next import's step 2 shows them, and they pass as they did.
+TEST_F(Editor, AnEditLeavesTheSettingsAdoptedForTheNextImport)
+{
+    const QString txt = testfiles::writeFile(dir, "run.txt", "30\n20\n");
+    const auto structure = [](QWidget* w) {
+        auto* lv = static_cast<importer::FrmListview*>(w);
+        lv->cmdok->click();
+        lv->cmdnext->click();
+    };
+    const auto importInto = [&](const QString& ctd, std::function<void(FrmDataInput*)> step2) {
+        fakes.files.answer(txt);
+        fakes.files.answer(ctd);
+        ModalScript script;
+        script.on(QStringLiteral("frmlistview"), structure).on(kForm, [step2](QWidget* w) { step2(static_cast<FrmDataInput*>(w)); });
+        importer::state.structureConfirmed = false;
+        importAsciiData(main);
+    };
+    importInto(path(QStringLiteral("first.ctd")), [](FrmDataInput* f) {
+        for (auto [field, text] : {std::pair{f->txtproject, "Adopted"}, std::pair{f->txtdelta, "0.5"}, std::pair{f->txtpressure, "1.02"},
+                                   std::pair{f->txttemperature, "12"}, std::pair{f->txtmass, "1234"}, std::pair{f->txtarea, "2.1"},
+                                   std::pair{f->txttester, "Kim"}})
+            field->setText(QLatin1String(text));
+        f->DTPicker1->setDate(QDate(2024, 6, 1));
+        f->chbset->setChecked(true);
+        f->cmdFinish->click();
+    });
+    ASSERT_TRUE(QFile::exists(path(QStringLiteral("first.ctd"))));
+
+    struct Case {
+        const char* how;
+        std::function<void(FrmDataInput*)> step;
+        std::deque<platform::Answer> answers;
+    };
+    const Case cases[] = {
+        {"Cancel", [](FrmDataInput* f) { f->cmdCancel->click(); }, {}},
+        {"Save, no reload", [](FrmDataInput* f) { saveMass(f, "1510"); }, {platform::Answer::No, platform::Answer::Ok}},
+        {"Save and reload", [](FrmDataInput* f) { saveMass(f, "1520"); }, {platform::Answer::Yes}},
+    };
+    ASSERT_NE(openSmall(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        fakes.messages.answers = c.answers;
+        edit([&c](FrmDataInput* f) {
+            // The edit shows the file, not the adopted values.
+            EXPECT_EQ(f->txtproject->text(), "Coast A");
+            EXPECT_EQ(f->txttester->text(), "Miller");
+            EXPECT_FALSE(f->chbset->isChecked());
+            c.step(f);
+        });
+        EXPECT_FALSE(importer::state.editingLoadedFile);
+        ASSERT_TRUE(importer::dataInputFormLoaded());
+        EXPECT_FALSE(importer::dataInputForm()->isVisible());
+    }
+
+    importInto(path(QStringLiteral("second.ctd")), [](FrmDataInput* f) {
+        EXPECT_EQ(f->txtproject->text(), "Adopted");
+        EXPECT_EQ(f->txtmass->text(), "1234");
+        EXPECT_EQ(f->txttester->text(), "Kim");
+        EXPECT_EQ(f->DTPicker1->date(), QDate(2024, 6, 1));
+        EXPECT_TRUE(f->chbset->isChecked());
+        EXPECT_TRUE(f->chbset->isEnabled());
+        EXPECT_TRUE(f->cmdback->isEnabled());
+        EXPECT_TRUE(importer::allFieldsValid(importer::state.fieldValid));  // the flags are kept with them
+        f->cmdFinish->click();
+    });
+    const auto lines = linesOf(bytesOf(path(QStringLiteral("second.ctd"))));
+    ASSERT_GE(lines.size(), 30u);
+    EXPECT_EQ(lines[0], "Adopted");
+    EXPECT_EQ(lines[1], "1.6.2024");
+    EXPECT_EQ(lines[4], "Kim");
+    EXPECT_EQ(lines[14], "1234");
+    importer::unloadDataInputForm();
 }
 
 // A file this user may not write is named on a line of its own, nothing is written and, as
@@ -369,7 +447,7 @@ TEST_F(Editor, AUtf8FileStaysUtf8AndPastedTabsBecomeBlanks)
     EXPECT_EQ(lines[3], "Kombi \xC3\xA9 B  C");
     EXPECT_EQ(lines[20], "20 \xC2\xB0" "C, sunny");
     // Reopened on Yes: every text as it was typed.
-    analysis::FrmTabchild* reopened = app::lastOpenedWindow();
+    analysis::FrmTabchild* reopened = newest();
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->lblCTDescrLabel[0]->text(), QStringLiteral("Coast M\u00FCller"));
     EXPECT_EQ(QString::fromStdString(reopened->data.headerValues(4, 1)), QStringLiteral("Kombi \u00E9 B  C"));

@@ -449,15 +449,15 @@ TEST_F(Frame, HelpReportsTheShellsResultCodes)
 TEST_F(Frame, ViewSwitchesShowAndHide)
 {
     start();
-    main->toggleToolbar();
+    action(main, "mnuViewToolbar")->trigger();
     EXPECT_FALSE(action(main, "mnuViewToolbar")->isChecked());
     EXPECT_TRUE(part<QToolBar>(main, "tbToolBar")->isHidden());
-    main->toggleToolbar();
+    action(main, "mnuViewToolbar")->trigger();
     EXPECT_FALSE(part<QToolBar>(main, "tbToolBar")->isHidden());
-    main->toggleStatusBar();
+    action(main, "mnuViewStatusBar")->trigger();
     EXPECT_FALSE(action(main, "mnuViewStatusBar")->isChecked());
     EXPECT_TRUE(part<QStatusBar>(main, "sbStatusBar")->isHidden());
-    main->toggleStatusBar();
+    action(main, "mnuViewStatusBar")->trigger();
     EXPECT_FALSE(part<QStatusBar>(main, "sbStatusBar")->isHidden());
 }
 

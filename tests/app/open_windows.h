@@ -58,8 +58,18 @@ protected:
     analysis::FrmTabchild* open(const QString& file, int kind = 1)
     {
         fakes.files.answer(file);
-        if (app::openAnalysisWindow(kind) == 0) return nullptr;
-        return app::lastOpenedWindow();
+        return window(app::openAnalysisWindow(kind));
+    }
+    // The open analysis window of that number; nullptr when there is none.
+    analysis::FrmTabchild* window(int number) const
+    {
+        return number == 0 ? nullptr : dynamic_cast<analysis::FrmTabchild*>(main->findAnalysisWindow(number));
+    }
+    // The analysis window opened last of those open (a reload's new window).
+    analysis::FrmTabchild* newest() const
+    {
+        const QList<frame::AnalysisWindowApi*> open = main->analysisWindows();
+        return open.isEmpty() ? nullptr : dynamic_cast<analysis::FrmTabchild*>(open.back());
     }
     static std::string bytesOf(const QString& file)
     {

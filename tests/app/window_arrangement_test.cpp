@@ -1,5 +1,7 @@
 #include "tests/app/frame_fixture.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QRect>
 #include <gtest/gtest.h>
 
@@ -19,7 +21,7 @@ TEST_F(Frame, HidingTheBrowserShiftsNormalWindows)
     const QPoint minimisedAt = sub(w2)->pos();
     const int width = browserWindow(main)->width();
 
-    main->toggleDataBrowser();
+    action(main, "mnuViewDataBrowser")->trigger();
     EXPECT_FALSE(browserWindow(main)->isVisible());
     EXPECT_FALSE(action(main, "mnuViewDataBrowser")->isChecked());
     EXPECT_EQ(sub(w1)->pos(), QPoint(250 - width, 10));
@@ -28,9 +30,10 @@ TEST_F(Frame, HidingTheBrowserShiftsNormalWindows)
     EXPECT_FALSE(action(main, "mnuFileSaveNotepad")->isEnabled());
     EXPECT_FALSE(main->tbMenuEntry(3, 2)->isEnabled());
 
-    main->toggleDataBrowser();
+    action(main, "mnuViewDataBrowser")->trigger();
     EXPECT_TRUE(browserWindow(main)->isVisible());
     EXPECT_EQ(sub(w1)->pos(), QPoint(250, 10));
+    EXPECT_EQ(mdiArea(main)->activeSubWindow(), sub(w1));  // showing the browser does not activate it
     EXPECT_TRUE(action(main, "mnuFileSaveNotepad")->isEnabled());
     EXPECT_TRUE(main->tbMenuEntry(3, 2)->isEnabled());
 
@@ -39,6 +42,88 @@ TEST_F(Frame, HidingTheBrowserShiftsNormalWindows)
     EXPECT_FALSE(browserWindow(main)->isVisible());
     EXPECT_FALSE(action(main, "mnuViewDataBrowser")->isChecked());
     EXPECT_EQ(sub(w1)->pos(), QPoint(250 - width, 10));
+}
+
+TEST_F(Frame, WindowsRestoredAfterTheBrowserWasShownOrHiddenLieBesideIt)
+{
+    start();
+    main->resize(1000, 800);
+    QAction* databrowser = action(main, "mnuViewDataBrowser");
+    const int width = browserWindow(main)->width();
+    const auto restore = [this](FakeAnalysisWindow* w) {
+        sub(w)->showNormal();
+        QCoreApplication::processEvents();
+        return sub(w)->pos();
+    };
+    databrowser->trigger();  // hidden: windows open at the left edge
+    FakeAnalysisWindow* w1 = open(1);
+    FakeAnalysisWindow* w2 = open(2);
+    sub(w1)->move(0, 0);
+    sub(w2)->move(30, 30);
+
+    // Minimised while the browser is shown.
+    sub(w1)->showMinimized();
+    databrowser->trigger();
+    EXPECT_EQ(restore(w1), QPoint(width, 0));
+    EXPECT_EQ(sub(w2)->pos(), QPoint(30 + width, 30));
+    // Maximised and restored again, it stays there.
+    sub(w1)->showMaximized();
+    EXPECT_EQ(restore(w1), QPoint(width, 0));
+
+    // Maximised while the browser is hidden: it comes back moved left with the others.
+    sub(w1)->showMaximized();
+    databrowser->trigger();
+    ASSERT_TRUE(sub(w1)->isMaximized());
+    EXPECT_EQ(restore(w1), QPoint(0, 0));
+    EXPECT_EQ(sub(w2)->pos(), QPoint(30, 30));
+
+    // Shown and hidden again while minimised: the moves cancel out.
+    sub(w1)->showMinimized();
+    databrowser->trigger();
+    databrowser->trigger();
+    EXPECT_EQ(restore(w1), QPoint(0, 0));
+
+    // An arrangement places a window for good: the move it owed is dropped.
+    for (const char* arrangement : {"mnuWindowTileVertical", "mnuWindowCascade"}) {
+        SCOPED_TRACE(arrangement);
+        databrowser->trigger();
+        sub(w1)->showMaximized();
+        databrowser->trigger();
+        ASSERT_TRUE(sub(w1)->isMaximized());
+        action(main, arrangement)->trigger();
+        const QPoint placed = sub(w1)->pos();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sub(w1)->pos(), placed);
+    }
+}
+
+TEST_F(Frame, TheBrowserKeepsItsFrameAndPlaceAfterAMaximisedWindow)
+{
+    start();
+    main->resize(1000, 800);
+    const QRect place = browserWindow(main)->geometry();
+    const auto expectBrowserInPlace = [&] {
+        EXPECT_FALSE(browserWindow(main)->isMaximized());
+        EXPECT_FALSE(browserWindow(main)->isMinimized());
+        EXPECT_EQ(browserWindow(main)->geometry(), place);
+    };
+
+    // The browser chosen from the Window menu while an analysis window is maximised.
+    FakeAnalysisWindow* w1 = open(1);
+    sub(w1)->showMaximized();
+    emit menu(main, "mnuWindow")->aboutToShow();
+    for (QAction* a : menu(main, "mnuWindow")->actions())
+        if (a->text() == QStringLiteral("&1 Datafiles")) a->trigger();
+    ASSERT_EQ(mdiArea(main)->activeSubWindow(), browserWindow(main));
+    expectBrowserInPlace();
+
+    // The maximised window closed while the browser is the one activated after it.
+    sub(w1)->showMaximized();
+    ASSERT_EQ(mdiArea(main)->activeSubWindow(), sub(w1));
+    closeWindow(w1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(mdiArea(main)->activeSubWindow(), browserWindow(main));
+    expectBrowserInPlace();
 }
 
 TEST_F(Frame, ArrangementsTileAsNamedAndHideTheBrowser)
@@ -74,7 +159,7 @@ TEST_F(Frame, ArrangementsTileAsNamedAndHideTheBrowser)
 
     // Cascade after the tiling: each window at least as large as a newly opened one (12000 x 9690
     // twips), fully inside the area, one equal diagonal step further than the one before.
-    main->toggleDataBrowser();
+    action(main, "mnuViewDataBrowser")->trigger();
     action(main, "mnuWindowCascade")->trigger();
     EXPECT_FALSE(browserWindow(main)->isVisible());
     const QPoint step = subs[1]->pos() - subs[0]->pos();
