@@ -207,7 +207,6 @@ QGroupBox* FrmTabchild::buildCalculationBox(QWidget* page)
     lblCalculate = make<QLabel>(frmCalc, "lblCalculate", QStringLiteral("Calculate:"));
     cmdDLLNEW = make<QPushButton>(frmCalc, "cmdDLLNEW", QStringLiteral("Results"));
     cmdDLLNEW->setToolTip(QStringLiteral("Start calculation"));
-    cmdDLLNEW->setAutoDefault(true);  // Enter runs the calculation while the button has the focus
     cmdDLLNEW->setEnabled(false);
     grid->addWidget(lblLambda, 0, 0);
     grid->addWidget(cmbLambda, 0, 1);

@@ -2,6 +2,7 @@
 
 #include "app/frame.h"
 #include "app/splash.h"
+#include "platform/key_rules.h"
 #include "platform/plain_text_edit.h"
 #include "resources/artwork.h"
 
@@ -19,6 +20,8 @@ int runTarnwell(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt 6.4 crashes when a text box pastes from a clipboard without text.
     platform::installPasteGuard(&application);
+    // Enter presses the focused button; Alt never types into a text box.
+    platform::installKeyRules(&application);
 
     auto* splash = new app::Frmstart;
     splash->setAttribute(Qt::WA_DeleteOnClose);
