@@ -49,6 +49,8 @@ FrmCTSinput::FrmCTSinput(QWidget* parent) : QDialog(parent)
     fraCTSComments = make<QGroupBox>(this, "fraCTSComments", {3600, 120, 2295, 2775}, QStringLiteral("Comments"));
     txtCTSComments = make<QPlainTextEdit>(fraCTSComments, "txtCTSComments", {120, 240, 2055, 2415});
     txtCTSComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // As in the analysis window's comment box: Tab and Shift+Tab move on, they type no tab.
+    txtCTSComments->setTabChangesFocus(true);
 
     cmdCTSok = make<QPushButton>(this, "cmdCTSok", {3600, 3000, 1095, 375}, QStringLiteral("&Save"));
     cmdCancel = make<QPushButton>(this, "cmdCancel", {4800, 3000, 1095, 375}, QStringLiteral("&Cancel"));
