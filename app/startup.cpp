@@ -2,12 +2,12 @@
 
 #include "app/frame.h"
 #include "app/splash.h"
+#include "platform/controls.h"
 #include "platform/key_rules.h"
 #include "platform/plain_text_edit.h"
 #include "resources/artwork.h"
 
 #include <QApplication>
-#include <QFont>
 
 int runTarnwell(int argc, char** argv)
 {
@@ -15,7 +15,7 @@ int runTarnwell(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Tarnwell"));
     QApplication::setApplicationName(QStringLiteral("Tarnwell"));
     QApplication::setWindowIcon(artwork::applicationIcon());
-    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+    QApplication::setFont(platform::applicationFont());
     // The program ends with the main window, whatever else (About box, hidden forms) is open.
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt 6.4 crashes when a text box pastes from a clipboard without text.

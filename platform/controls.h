@@ -47,6 +47,9 @@ inline void fixedWindow(QWidget* window, const QString& name, const QString& tit
     window->setFixedSize(px(widthTwips), px(heightTwips));
 }
 
+// The windows' own font, which the start-up gives the application.
+inline QFont applicationFont() { return QFont(QStringLiteral("Liberation Sans"), 9); }
+
 // The dialogs are laid out for an 8-point sans-serif face (Arial, or Liberation Sans in its place).
 inline QFont dialogFont()
 {
