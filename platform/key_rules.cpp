@@ -1,10 +1,14 @@
 #include "platform/key_rules.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMenuBar>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace platform {
@@ -27,6 +31,14 @@ bool isAltTyping(const QKeyEvent* k)
     return true;
 }
 
+// Text boxes and fields, and lists that jump to the entry of a typed letter.
+bool takesTyping(const QObject* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w);
+}
+
 class KeyRules final : public QObject {
 public:
     using QObject::QObject;
@@ -45,12 +57,9 @@ protected:
             if (!k->isAutoRepeat() && button->isEnabled()) button->click();
             return true;
         }
-        if (isAltTyping(k)) {
-            // An open menu takes its letters with or without Alt.
-            if (qobject_cast<QMenu*>(watched) || qobject_cast<QMenuBar*>(watched)) return false;
-            return true;
-        }
-        return false;
+        // Only where the key would type or pick an entry by its letter; a window that takes any
+        // key (the splash) still gets it, and an open menu takes its letters with or without Alt.
+        return isAltTyping(k) && takesTyping(watched);
     }
 };
 

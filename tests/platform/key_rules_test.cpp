@@ -169,7 +169,8 @@ TEST(KeyRules, AltWithAKeyTypesNothing)
     }
 }
 
-// A list without a text box does not jump to the entry of an Alt letter either.
+// A list without a text box does not jump to the entry of an Alt letter either; a window that
+// takes any key (as the splash does) still gets one.
 TEST(KeyRules, AltWithALetterLeavesAListWhereItIs)
 {
     platform::installKeyRules(qApp);
@@ -183,4 +184,15 @@ TEST(KeyRules, AltWithALetterLeavesAListWhereItIs)
     EXPECT_EQ(list->currentIndex(), 0);
     QTest::keyClick(list, Qt::Key_S);
     EXPECT_EQ(list->currentIndex(), 1);
+
+    struct AnyKey : QWidget {
+        int keys = 0;
+        void keyPressEvent(QKeyEvent* e) override { keys += e->key() == Qt::Key_E; }
+    } window;
+    window.setFocusPolicy(Qt::StrongFocus);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.setFocus();
+    QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(window.keys, 1);
 }
