@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QStringList>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -306,6 +307,16 @@ int FlexGrid::colWidth(int col) const
     if (w >= 0) return w;
     const int fc = model_->fixedColsShown();
     return (col < fc ? 64 : columnWidth(col - fc)) * kTwipsPerPixel;
+}
+
+int FlexGrid::rowLabelWidth(const QString& label) const
+{
+    const QHeaderView* labels = verticalHeader();
+    QStyleOptionHeader opt;
+    opt.initFrom(labels);
+    opt.rect = QRect(0, 0, 1000, labels->defaultSectionSize());
+    const int margins = opt.rect.width() - labels->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, labels).width();
+    return (labels->fontMetrics().horizontalAdvance(label) + margins) * kTwipsPerPixel;
 }
 
 void FlexGrid::setColAlignment(int col, int code)

@@ -39,6 +39,9 @@ public:
     // Width of a column in twips (15 twips per pixel).
     void setColWidth(int col, int twips);
     int colWidth(int col) const;
+    // The width in twips a fixed column needs to show a row label whole (a row label too long
+    // for its column ends in "…").
+    int rowLabelWidth(const QString& label) const;
     // Alignment of the (non-fixed) cells of a column, and of its fixed cells.
     void setColAlignment(int col, int code);
     int colAlignment(int col) const;

@@ -37,6 +37,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <new>
 
 namespace analysis {
@@ -207,7 +208,6 @@ QGroupBox* FrmTabchild::buildCalculationBox(QWidget* page)
     lblCalculate = make<QLabel>(frmCalc, "lblCalculate", QStringLiteral("Calculate:"));
     cmdDLLNEW = make<QPushButton>(frmCalc, "cmdDLLNEW", QStringLiteral("Results"));
     cmdDLLNEW->setToolTip(QStringLiteral("Start calculation"));
-    cmdDLLNEW->setAutoDefault(true);  // Enter runs the calculation while the button has the focus
     cmdDLLNEW->setEnabled(false);
     grid->addWidget(lblLambda, 0, 0);
     grid->addWidget(cmbLambda, 0, 1);
@@ -378,6 +378,19 @@ bool FrmTabchild::ctdOpenRead(const QString& path)
     return true;
 }
 
+namespace {
+
+// The label column is 1800 twips wide, or as wide as its longest label needs at the grid's font.
+template <std::size_t N>
+int labelColumnWidth(const FlexGrid* grid, const char* const (&labels)[N][2])
+{
+    int twips = 1800;
+    for (const auto& l : labels) twips = std::max(twips, grid->rowLabelWidth(QString::fromUtf8(l[1])));
+    return twips;
+}
+
+}  // namespace
+
 void FrmTabchild::prepareGrids(int protocolRows, int setCount)
 {
     for (FlexGrid* g : {mfgCTSdat, mfgCTSres}) {
@@ -386,7 +399,7 @@ void FrmTabchild::prepareGrids(int protocolRows, int setCount)
         g->setCols(setCount + 1);
         g->setFixedRows(1);
         g->setFixedCols(1);
-        g->setColWidth(0, 1800);
+        g->setColWidth(0, g == mfgCTSdat ? labelColumnWidth(g, kProtocolLabels) : labelColumnWidth(g, kResultLabels));
         for (int c = 1; c <= setCount; ++c) g->setColWidth(c, 1500);
         for (int c = 0; c <= setCount; ++c) g->setColAlignment(c, FlexGrid::CenterCenter);
         g->setFixedAlignment(0, FlexGrid::LeftCenter);

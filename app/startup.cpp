@@ -2,11 +2,12 @@
 
 #include "app/frame.h"
 #include "app/splash.h"
+#include "platform/controls.h"
+#include "platform/key_rules.h"
 #include "platform/plain_text_edit.h"
 #include "resources/artwork.h"
 
 #include <QApplication>
-#include <QFont>
 
 int runTarnwell(int argc, char** argv)
 {
@@ -14,11 +15,13 @@ int runTarnwell(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Tarnwell"));
     QApplication::setApplicationName(QStringLiteral("Tarnwell"));
     QApplication::setWindowIcon(artwork::applicationIcon());
-    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+    QApplication::setFont(platform::applicationFont());
     // The program ends with the main window, whatever else (About box, hidden forms) is open.
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt 6.4 crashes when a text box pastes from a clipboard without text.
     platform::installPasteGuard(&application);
+    // Enter presses the focused button; Alt never types into a text box.
+    platform::installKeyRules(&application);
 
     auto* splash = new app::Frmstart;
     splash->setAttribute(Qt::WA_DeleteOnClose);

@@ -20,6 +20,11 @@ namespace importer {
 using platform::make;
 using platform::px;
 
+// The column of list buttons reaches a little further left than given, so that "Add more..."
+// shows whole; it ends where given.
+constexpr int kButtonsLeft = 2340;
+constexpr int kButtonsWidth = 915;
+
 FrmCTSinput::FrmCTSinput(QWidget* parent) : QDialog(parent)
 {
     platform::fixedDialog(this, QStringLiteral("frmCTSinput"), QStringLiteral("CTD-files for series"), 6030, 3480);
@@ -38,17 +43,19 @@ FrmCTSinput::FrmCTSinput(QWidget* parent) : QDialog(parent)
     txtCTSdir->setReadOnly(true);
     lstCTDtoCTS = make<QListWidget>(fraCTSList, "lstCTDtoCTS", {120, 660, 2175, 2400});
     lstCTDtoCTS->setSelectionMode(QAbstractItemView::SingleSelection);
-    cmdCTDtoList = make<QPushButton>(fraCTSList, "cmdCTDtoList", {2400, 660, 855, 495}, QStringLiteral("Add more..."));
-    cmdCTDDelList = make<QPushButton>(fraCTSList, "cmdCTDDelList", {2400, 1200, 855, 435}, QStringLiteral("Delete"));
-    cmdSortUp = make<QPushButton>(fraCTSList, "cmdSortUp", {2400, 1680, 855, 435});
+    cmdCTDtoList = make<QPushButton>(fraCTSList, "cmdCTDtoList", {kButtonsLeft, 660, kButtonsWidth, 495}, QStringLiteral("Add more..."));
+    cmdCTDDelList = make<QPushButton>(fraCTSList, "cmdCTDDelList", {kButtonsLeft, 1200, kButtonsWidth, 435}, QStringLiteral("Delete"));
+    cmdSortUp = make<QPushButton>(fraCTSList, "cmdSortUp", {kButtonsLeft, 1680, kButtonsWidth, 435});
     cmdSortUp->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    cmdSortDown = make<QPushButton>(fraCTSList, "cmdSortDown", {2400, 2160, 855, 435});
+    cmdSortDown = make<QPushButton>(fraCTSList, "cmdSortDown", {kButtonsLeft, 2160, kButtonsWidth, 435});
     cmdSortDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    cmdClearCTSList = make<QPushButton>(fraCTSList, "cmdClearCTSList", {2400, 2640, 855, 435}, QStringLiteral("Clear list"));
+    cmdClearCTSList = make<QPushButton>(fraCTSList, "cmdClearCTSList", {kButtonsLeft, 2640, kButtonsWidth, 435}, QStringLiteral("Clear list"));
 
     fraCTSComments = make<QGroupBox>(this, "fraCTSComments", {3600, 120, 2295, 2775}, QStringLiteral("Comments"));
     txtCTSComments = make<QPlainTextEdit>(fraCTSComments, "txtCTSComments", {120, 240, 2055, 2415});
     txtCTSComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // As in the analysis window's comment box: Tab and Shift+Tab move on, they type no tab.
+    txtCTSComments->setTabChangesFocus(true);
 
     cmdCTSok = make<QPushButton>(this, "cmdCTSok", {3600, 3000, 1095, 375}, QStringLiteral("&Save"));
     cmdCancel = make<QPushButton>(this, "cmdCancel", {4800, 3000, 1095, 375}, QStringLiteral("&Cancel"));

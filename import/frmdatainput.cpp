@@ -107,7 +107,8 @@ FrmDataInput::FrmDataInput(QWidget* parent) : QDialog(parent)
     txttester = field(Frame2, "txttester", 5550);
 
     chbset = make<QCheckBox>(Frame3, "chbset", QStringLiteral("Adopt current settings"));
-    chbset->move(px(150), px(300));
+    // Nearer the frame's left line than the fields, so that its caption ends inside the frame.
+    chbset->move(px(90), px(300));
     chbset->adjustSize();
     cmdclear = make<QPushButton>(Frame3, "cmdclear", {150, 750, 1750, 400}, QStringLiteral("C&lear settings"));
 

@@ -23,6 +23,11 @@ namespace {
 
 using platform::make;
 
+// The five lists of the structure frame start left of their given place, so that "Semicolon"
+// shows whole; the "None" field lies over the separator list up to its arrow.
+constexpr int kListLeft = 1992;
+constexpr int kListWidth = 1236;
+
 // The result labels show their numbers whole. A row whose values fit the places given stays
 // as given. Otherwise it is packed: captions as wide as their text, values as wide as their
 // place or, where the row needs it, as their text; from the places given, inward from the
@@ -207,21 +212,21 @@ FrmListview::FrmListview(QWidget* parent) : QDialog(parent)
     txt1->setMaxLength(2);
     cmdok = make<QPushButton>(Frame1, "cmdok", {3264, 384, 348, 1980}, QStringLiteral("&Ok"));
     Label11 = make<QLabel>(Frame1, "Label11", {192, 768, 1740, 252}, QStringLiteral("Velocity unit:"));
-    cmb5 = make<QComboBox>(Frame1, "cmb5", {2112, 720, 1116, 315});
+    cmb5 = make<QComboBox>(Frame1, "cmb5", {kListLeft, 720, kListWidth, 315});
     cmb5->addItems({QStringLiteral("m/s"), QStringLiteral("km/h"), QStringLiteral("mph")});
     Label12 = make<QLabel>(Frame1, "Label12", {192, 1104, 1740, 252}, QStringLiteral("Decimal hyphen:"));
-    cmb6 = make<QComboBox>(Frame1, "cmb6", {2112, 1056, 1116, 315});
+    cmb6 = make<QComboBox>(Frame1, "cmb6", {kListLeft, 1056, kListWidth, 315});
     cmb6->addItems({QStringLiteral("Point"), QStringLiteral("Comma")});
     Label9 = make<QLabel>(Frame1, "Label9", {192, 1440, 1740, 252}, QStringLiteral("Data order:"));
-    cmb2 = make<QComboBox>(Frame1, "cmb2", {2112, 1392, 1116, 315});
+    cmb2 = make<QComboBox>(Frame1, "cmb2", {kListLeft, 1392, kListWidth, 315});
     cmb2->addItems({QStringLiteral("Column")});
     Label8 = make<QLabel>(Frame1, "Label8", {192, 1776, 1740, 252}, QStringLiteral("Time value:"));
-    cmb3 = make<QComboBox>(Frame1, "cmb3", {2112, 1728, 1116, 315});
+    cmb3 = make<QComboBox>(Frame1, "cmb3", {kListLeft, 1728, kListWidth, 315});
     cmb3->addItems({QStringLiteral("None"), QStringLiteral("t , v"), QStringLiteral("v , t")});
     Label7 = make<QLabel>(Frame1, "Label7", {192, 2112, 1740, 252}, QStringLiteral("Time/velocity hyphen:"));
-    cmb4 = make<QComboBox>(Frame1, "cmb4", {2112, 2064, 1116, 288});
+    cmb4 = make<QComboBox>(Frame1, "cmb4", {kListLeft, 2064, kListWidth, 288});
     cmb4->addItems({QStringLiteral("Comma"), QStringLiteral("Semicolon"), QStringLiteral("Space"), QStringLiteral("Tabulator")});
-    txtnone = make<QLineEdit>(Frame1, "txtnone", {2112, 2064, 840, 310}, QStringLiteral("None"));
+    txtnone = make<QLineEdit>(Frame1, "txtnone", {kListLeft, 2064, kListWidth - 276, 310}, QStringLiteral("None"));
     txtnone->setEnabled(false);
     txtnone->raise();
 
@@ -230,11 +235,11 @@ FrmListview::FrmListview(QWidget* parent) : QDialog(parent)
     lblCount = make<QLabel>(Frame3, "lblCount", {1920, 285, 690, 255});
     Label2 = make<QLabel>(Frame3, "Label2", {144, 624, 900, 255}, QStringLiteral("Max-value:"));
     lblMax = make<QLabel>(Frame3, "lblMax", {1080, 630, 780, 255});
-    Label4 = make<QLabel>(Frame3, "Label4", {1920, 624, 1000, 255}, QStringLiteral("Point number:"));
+    Label4 = make<QLabel>(Frame3, "Label4", {1900, 624, 1040, 255}, QStringLiteral("Point number:"));
     lblmaxwhere = make<QLabel>(Frame3, "lblmaxwhere", {2950, 624, 650, 252});
     Label3 = make<QLabel>(Frame3, "Label3", {144, 1008, 900, 255}, QStringLiteral("Min-value:"));
     lblMin = make<QLabel>(Frame3, "lblMin", {1080, 1005, 780, 255});
-    Label5 = make<QLabel>(Frame3, "Label5", {1920, 1008, 1000, 255}, QStringLiteral("Point number:"));
+    Label5 = make<QLabel>(Frame3, "Label5", {1900, 1008, 1040, 255}, QStringLiteral("Point number:"));
     lblminwhere = make<QLabel>(Frame3, "lblminwhere", {2950, 1008, 650, 252});
     for (QLabel* value : {lblCount, lblMax, lblmaxwhere, lblMin, lblminwhere}) {
         value->setFrameShape(QFrame::Panel);

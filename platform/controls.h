@@ -17,8 +17,9 @@
 
 namespace platform {
 
-// A control of type T, made as T(args..., parent), under its given name. Buttons never take
-// Enter unless made the default.
+// A control of type T, made as T(args..., parent), under its given name. A button is no dialog's
+// default, so Enter in a text field presses nothing; Enter on the focused button presses it
+// (platform/key_rules.h).
 template <class T, class... Args>
     requires(!(std::is_same_v<std::remove_cvref_t<Args>, TwipsRect> || ...))
 T* make(QWidget* parent, const QString& name, Args&&... args)
@@ -45,6 +46,9 @@ inline void fixedWindow(QWidget* window, const QString& name, const QString& tit
     window->setWindowTitle(title);
     window->setFixedSize(px(widthTwips), px(heightTwips));
 }
+
+// The windows' own font, which the start-up gives the application.
+inline QFont applicationFont() { return QFont(QStringLiteral("Liberation Sans"), 9); }
 
 // The dialogs are laid out for an 8-point sans-serif face (Arial, or Liberation Sans in its place).
 inline QFont dialogFont()

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QHash>
 #include <QImageReader>
 #include <QMessageBox>
@@ -21,6 +23,14 @@
 #include <QStandardPaths>
 
 namespace platform {
+
+int titleBarWidth(const QString& title, const QFont& font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    return fm.horizontalAdvance(title) + 4 * 2 * fm.height();
+}
 
 FileDialogStart fileDialogStart(const FileDialogRequest& request, const QString& lastFolder)
 {
@@ -70,6 +80,11 @@ public:
         box.setIcon(qtIcon(message.icon));
         box.setWindowTitle(message.title.empty() ? QStringLiteral("Tarnwell") : QString::fromStdString(message.title));
         box.setText(QString::fromStdString(message.text));
+        // A box takes the width its text needs; a long title and a short text would leave the
+        // title shortened by the title bar. The box is at least as wide as its title bar needs.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle(), box.font()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
         const auto defs = buttonsOf(message.buttons);
         QMessageBox::StandardButtons set;
         for (const auto& d : defs) set |= d.qt;

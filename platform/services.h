@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,11 @@
 class QWidget;
 
 namespace platform {
+
+// The width a window's title bar needs to show its title whole: the title in a bold face of the
+// given font (window managers draw titles bold, about the size of the dialog text), and beside it
+// the window's icon and its three buttons, each about two text lines square.
+int titleBarWidth(const QString& title, const QFont& font);
 
 class MessageService {
 public:

@@ -93,7 +93,7 @@ TEST_F(Tabchild, OpensADataFileIntoLabelsCommentAndGrids)
     ASSERT_EQ(dat->cols(), 2);
     EXPECT_EQ(dat->fixedRows(), 1);
     EXPECT_EQ(dat->fixedCols(), 1);
-    EXPECT_EQ(dat->colWidth(0), 1800);
+    EXPECT_GE(dat->colWidth(0), 1800);  // wider where a label needs it (whole_texts_test measures them)
     EXPECT_EQ(dat->colWidth(1), 1500);
     EXPECT_EQ(dat->colAlignment(1), analysis::FlexGrid::CenterCenter);
     EXPECT_EQ(dat->fixedAlignment(0), analysis::FlexGrid::LeftCenter);

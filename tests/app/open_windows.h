@@ -9,10 +9,12 @@
 #include "app/graph_export.h"
 #include "import/core/import_state.h"
 #include "platform/fakes.h"
+#include "platform/key_rules.h"
 #include "platform/textfile.h"
 #include "tests/analysis/test_files.h"
 #include "tests/app/main_window_parts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -26,6 +28,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        platform::installKeyRules(qApp);  // as the start-up does
         app::resetFrame();
         app::connectCommands();
         app::setTemporaryBitmapFolder(dir.filePath(QStringLiteral("cache")));

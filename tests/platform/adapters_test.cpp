@@ -179,6 +179,27 @@ TEST(QtMessages, EachButtonAndKeyGivesItsAnswer)
     }
 }
 
+// A box is at least as wide as its title: a window manager draws the title bold, beside the
+// window's icon and buttons, and shortens a title that does not fit ("Changed par… s in datafile").
+TEST(QtMessages, ABoxIsAtLeastAsWideAsItsTitle)
+{
+    for (const char* title : {"Changed parameters in datafile", "Tarnwell Report Error", "Warning"}) {
+        SCOPED_TRACE(title);
+        int width = 0;
+        QFont font;
+        DialogScript script;
+        script.then([&](QDialog* d) {
+            width = d->width();
+            font = d->font();
+            if (QMessageBox* box = as<QMessageBox>(d)) box->button(QMessageBox::Ok)->click();
+        });
+        messages().show(information("Done.", title));
+        font.setBold(true);
+        constexpr int kIconAndButtons = 100;  // a title bar's icon and three buttons, about 24 px each
+        EXPECT_GE(width, QFontMetrics(font).horizontalAdvance(QString::fromLatin1(title)) + kIconAndButtons);
+    }
+}
+
 // ---- file dialogs -------------------------------------------------------------------------
 
 namespace {
