@@ -3,13 +3,7 @@
 // neither. A scope is what one Alt+letter is looked up in: a dialog, a window of the main
 // window together with the menu bar, the main window's own bars with the menu bar, one menu.
 #include "analysis/frm_tabchild.h"
-#include "app/about_box.h"
-#include "app/splash.h"
-#include "import/frmctsinput.h"
-#include "import/frmdatainput.h"
-#include "import/frmlistview.h"
-#include "tests/app/open_windows.h"
-#include "tests/import/modal_script.h"
+#include "tests/app/dialog_tour.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -29,7 +23,7 @@
 
 namespace {
 
-class AccessKeys : public OpenWindows {
+class AccessKeys : public DialogTour {
 protected:
     // Every scope walked: its name and the captions that give a letter.
     std::map<std::string, std::vector<QString>> scopes;
@@ -135,62 +129,7 @@ TEST_F(AccessKeys, NoWindowOrDialogGivesALetterTwice)
     EXPECT_EQ(scopes.count("main window: Datafiles"), 1u);
     EXPECT_EQ(scopes.count("main window: " + series->windowTitle().toStdString()), 1u);
 
-    // New CTD...: both steps of the import, step 1 in its choosing and its editing state.
-    {
-        const QString text = path(QStringLiteral("falling.txt"));
-        ASSERT_TRUE(platform::writeFileAtomic(text.toStdString(), "30\r\n28\r\n26\r\n24\r\n").ok);
-        fakes.files.answer(text);
-        ModalScript script;
-        script
-            .on(QStringLiteral("frmlistview"),
-                [&](QWidget* w) {
-                    auto* lv = static_cast<importer::FrmListview*>(w);
-                    walkWindow(lv, "import step 1");
-                    lv->cmdok->click();
-                    lv->cmdnext->click();
-                })
-            .on(QStringLiteral("frmdatainput"),
-                [&](QWidget* w) {
-                    walkWindow(w, "import step 2");
-                    static_cast<importer::FrmDataInput*>(w)->cmdback->click();
-                })
-            .on(QStringLiteral("frmlistview"), [&](QWidget* w) {
-                auto* lv = static_cast<importer::FrmListview*>(w);
-                lv->cmdchange->click();  // Edit file: the editing state, "Reload file"
-                walkWindow(lv, "import step 1, editing");
-                lv->cmdCancel->click();
-            });
-        QTest::keyClick(main, Qt::Key_F2);
-        EXPECT_TRUE(script.finished());
-    }
-    // New CTS...: the series dialog after its choice of data files.
-    {
-        fakes.files.answerMany({path(QStringLiteral("run1.ctd")), path(QStringLiteral("run2.ctd"))});
-        ModalScript script;
-        script.on(QStringLiteral("frmCTSinput"), [&](QWidget* w) {
-            walkWindow(w, "series");
-            static_cast<importer::FrmCTSinput*>(w)->cmdCancel->click();
-        });
-        QApplication::setActiveWindow(main);
-        QTest::keyClick(main, Qt::Key_F3);
-        EXPECT_TRUE(script.finished());
-    }
-    // The browser's Edit: the parameter editor.
-    {
-        mdiArea(main)->setActiveSubWindow(main->subWindowOf(file));
-        ModalScript script;
-        script.on(QStringLiteral("frmdatainput"), [&](QWidget* w) {
-            walkWindow(w, "parameter editor");
-            static_cast<importer::FrmDataInput*>(w)->cmdCancel->click();
-        });
-        browser->cmdEdit->click();
-        EXPECT_TRUE(script.finished());
-    }
-    // Help > About, and the splash of the start.
-    action(main, "mnuHelpAbout")->trigger();
-    walkWindow(main->aboutBox(), "About");
-    app::Frmstart splash;
-    walkWindow(&splash, "splash");
+    tourDialogs(file, [&](QWidget* w, const std::string& state) { walkWindow(w, state); });
 
     for (const char* name : {"import step 1", "import step 2", "import step 1, editing", "series", "parameter editor",
                              "About", "splash", "menu &File", "menu &File > Sa&ve", "menu &Window"})

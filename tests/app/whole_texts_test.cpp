@@ -2,15 +2,9 @@
 // own fonts, shows each of its texts whole: no caption, list entry, row label or fixed field text
 // is wider or taller than the room its control gives it, and none runs out of its frame.
 #include "analysis/frm_tabchild.h"
-#include "app/about_box.h"
 #include "app/data_browser.h"
-#include "app/splash.h"
-#include "import/frmctsinput.h"
-#include "import/frmdatainput.h"
-#include "import/frmlistview.h"
 #include "platform/controls.h"
-#include "tests/app/open_windows.h"
-#include "tests/import/modal_script.h"
+#include "tests/app/dialog_tour.h"
 #include "tests/support/whole_texts.h"
 
 #include <QApplication>
@@ -29,17 +23,17 @@ namespace {
 const QStringList kData = {QStringLiteral("txtpath"), QStringLiteral("txtCTSdir"), QStringLiteral("cmbEditorFiles"),
                            QStringLiteral("chk")};
 
-class WholeTexts : public OpenWindows {
+class WholeTexts : public DialogTour {
 protected:
     void SetUp() override
     {
         font_ = QApplication::font();
         QApplication::setFont(platform::applicationFont());  // as the start-up sets it
-        OpenWindows::SetUp();
+        DialogTour::SetUp();
     }
     void TearDown() override
     {
-        OpenWindows::TearDown();
+        DialogTour::TearDown();
         QApplication::setFont(font_);
     }
     // The texts cut in one state of a window, under its name.
@@ -91,64 +85,7 @@ TEST_F(WholeTexts, EveryWindowAndDialogShowsItsTextsWhole)
     }
     look(main->statusBar(), "status bar");
 
-    // New CTD...: step 1 choosing (with and without a separator), confirmed, editing; step 2.
-    {
-        const QString text = path(QStringLiteral("falling.txt"));
-        ASSERT_TRUE(platform::writeFileAtomic(text.toStdString(), "0,30\r\n0,28\r\n0,26\r\n0,24\r\n").ok);
-        fakes.files.answer(text);
-        ModalScript script;
-        script
-            .on(QStringLiteral("frmlistview"),
-                [&](QWidget* w) {
-                    auto* lv = static_cast<importer::FrmListview*>(w);
-                    look(lv, "import step 1");
-                    lv->cmb3->setCurrentIndex(1);  // a time column: the separator list shows
-                    look(lv, "import step 1, separators");
-                    lv->cmdok->click();
-                    look(lv, "import step 1, confirmed");
-                    lv->cmdnext->click();
-                })
-            .on(QStringLiteral("frmdatainput"),
-                [&](QWidget* w) {
-                    look(w, "import step 2");
-                    static_cast<importer::FrmDataInput*>(w)->cmdback->click();
-                })
-            .on(QStringLiteral("frmlistview"), [&](QWidget* w) {
-                auto* lv = static_cast<importer::FrmListview*>(w);
-                lv->cmdchange->click();
-                look(lv, "import step 1, editing");
-                lv->cmdCancel->click();
-            });
-        QTest::keyClick(main, Qt::Key_F2);
-        EXPECT_TRUE(script.finished());
-    }
-    // New CTS...: the series dialog.
-    {
-        fakes.files.answerMany({path(QStringLiteral("run1.ctd")), path(QStringLiteral("run2.ctd"))});
-        ModalScript script;
-        script.on(QStringLiteral("frmCTSinput"), [&](QWidget* w) {
-            look(w, "series");
-            static_cast<importer::FrmCTSinput*>(w)->cmdCancel->click();
-        });
-        QApplication::setActiveWindow(main);
-        QTest::keyClick(main, Qt::Key_F3);
-        EXPECT_TRUE(script.finished());
-    }
-    // The browser's Edit: the parameter editor of a series member.
-    {
-        mdiArea(main)->setActiveSubWindow(main->subWindowOf(series));
-        ModalScript script;
-        script.on(QStringLiteral("frmdatainput"), [&](QWidget* w) {
-            look(w, "parameter editor");
-            static_cast<importer::FrmDataInput*>(w)->cmdCancel->click();
-        });
-        browser->cmdEdit->click();
-        EXPECT_TRUE(script.finished());
-    }
-    action(main, "mnuHelpAbout")->trigger();
-    look(main->aboutBox(), "About");
-    app::Frmstart splash;
-    look(&splash, "splash");
+    tourDialogs(series, [&](QWidget* w, const std::string& state) { look(w, state); });
 
     EXPECT_EQ(cut.size(), 21u);  // every state above was looked at
     for (const auto& [state, texts] : cut) {
