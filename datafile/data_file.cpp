@@ -80,6 +80,41 @@ double sampleValue(std::string_view line)
     return numbers::leadingNumber(line);
 }
 
+bool soundSample(double v) { return v > 0 && std::isfinite(v); }
+
+void SampleCheck::take(long long sample, double v, std::optional<std::string_view> line)
+{
+    if (fault_) {
+        ++fault_->after;
+        fault_->gap = fault_->gap || soundSample(v);
+    } else if (!soundSample(v)) {
+        fault_ = SampleFault{sample, v, line ? std::optional<std::string>(*line) : std::nullopt, 0, false};
+    }
+}
+
+std::string sampleFaultText(const SampleFault& f)
+{
+    const std::string line = "line " + std::to_string(f.sample + kHeaderLineCount);
+    std::string text = "Sample " + std::to_string(f.sample) + " (" + line + ") ";
+    // A line that is no number as a whole is quoted, so that its 0 is not taken for a typed one.
+    const std::string value = std::isnan(f.value) ? std::string("no number") : numbers::numberToText(f.value);
+    if (f.line && f.line->find_first_not_of(kBlanks) == std::string::npos)
+        text += "is empty, which reads as " + value;
+    else if (f.line && !numbers::isNumeric(*f.line))
+        text += "holds " + platform::quotedStart(*f.line, 40) + ", which reads as " + value;
+    else
+        text += "is " + value;
+    if (!std::isfinite(f.value)) return text + ", which is no velocity: correct " + line + ".";
+    // Lines 8 to 11 point into the samples, so deleting lines breaks the file; the import of the
+    // run's text file names the lines to keep and writes them anew.
+    const std::string again = "import the run's text file again: the import names the lines to keep.";
+    if (f.gap)
+        return text + ", though the velocity after it is above 0 again (a gap in the record): a coast-down's velocity "
+                      "stays above 0. Correct " + line + " with the velocity measured there, or " + again;
+    return text + (f.after == 0 ? ", the last sample of the run" : ", and so is every sample of the run after it") +
+           ": a coast-down's velocity stays above 0 up to its lowest sample. To end the run before it, " + again;
+}
+
 Header splitHeader(std::string_view bytes)
 {
     Header h;
@@ -222,7 +257,18 @@ DataFile parseDataFile(std::string_view bytes, bool keepValues)
     const long long presentAll = all.empty() ? 0 : static_cast<long long>(all.size()) - 1;
     if (!all.empty() && last > presentAll) return fewerLines(presentAll, last);
     const int n = static_cast<int>(announced);
+    SampleCheck check;
     if (!all.empty()) {
+        for (long long k = first; k <= last; ++k) check.take(k, all[static_cast<std::size_t>(k)]);
+        if (check.fault()) {
+            // The line itself, for the message: read again only for the one that is quoted.
+            std::string_view scan = rest;
+            for (long long k = 1; k < check.fault()->sample; ++k) platform::takeLine(scan);
+            SampleFault fault = *check.fault();
+            fault.line = std::string(platform::takeLine(scan));
+            out.refusal = sampleFaultText(fault);
+            return out;
+        }
         if (keepValues) {
             if (first == 1 && n == presentAll) {
                 out.values = std::move(all);
@@ -232,8 +278,8 @@ DataFile parseDataFile(std::string_view bytes, bool keepValues)
             }
         }
     } else {
-        // One pass: lines before the maximum skipped, samples straight into their place; lines
-        // after the minimum are not looked at.
+        // One pass: lines before the maximum skipped, samples straight into their place and
+        // checked there; lines after the minimum are not looked at.
         if (keepValues) out.values.assign(static_cast<std::size_t>(n) + 1, 0.0);
         long long skipped = 0;
         while (skipped < first - 1 && !rest.empty()) {
@@ -241,16 +287,20 @@ DataFile parseDataFile(std::string_view bytes, bool keepValues)
             ++skipped;
         }
         int stored = 0;
-        if (keepValues) {
-            double* column = out.values.data();
-            while (stored < n && !rest.empty()) column[++stored] = sampleValue(platform::takeLine(rest));
-        } else {
-            while (stored < n && !rest.empty()) {
-                platform::takeLine(rest);
-                ++stored;
-            }
+        double* column = keepValues ? out.values.data() : nullptr;
+        while (stored < n && !rest.empty()) {
+            const std::string_view line = platform::takeLine(rest);
+            const double v = sampleValue(line);
+            ++stored;
+            check.take(first + stored - 1, v, line);
+            if (column) column[stored] = v;
         }
         if (stored < n) return fewerLines(skipped + stored, last);
+        if (check.fault()) {
+            out.refusal = sampleFaultText(*check.fault());
+            out.values.clear();
+            return out;
+        }
     }
     out.firstSample = first;
     out.count = n;

@@ -2,11 +2,13 @@
 // What a data file is, the one rule for every command that reads one: Open CTD, the series
 // composition, Open CTS and the parameter editor. A file is read from its start only as far as
 // its header says the samples go; those bytes must be 8-bit text, and its header must name a
-// stretch from the maximum to the minimum that the lines hold. Standard library only.
+// stretch from the maximum to the minimum that the lines hold, every sample of it a velocity above
+// 0. Standard library only.
 #include "datafile/header_lines.h"
 
 #include <array>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +48,31 @@ long long lastLineNeeded(const Header& header);
 // with a fast path for plain decimals.
 double sampleValue(std::string_view line);
 
+// What a sample of a run may hold: a finite velocity above 0. The equation of motion has no
+// resistance that turns round at standstill: a sample at 0 decelerates by nothing where the model
+// says F0/m_dyn, so a single one pulls the whole fit; and a line that is no number reads as 0.
+bool soundSample(double v);
+
+// The first sample of a run that is not sound, found by taking the samples in order.
+struct SampleFault {
+    long long sample = 0;  // its number in the data file: it stands on line 30 + sample
+    double value = 0;
+    std::optional<std::string> line;  // the line as the file holds it, where known
+    long long after = 0;   // samples of the run after it
+    bool gap = false;      // a sound sample follows it: a gap in the record, not its end
+};
+class SampleCheck {
+public:
+    void take(long long sample, double v, std::optional<std::string_view> line = std::nullopt);
+    const std::optional<SampleFault>& fault() const { return fault_; }
+
+private:
+    std::optional<SampleFault> fault_;
+};
+// Why the sample is no velocity of a coast-down and what to do, naming its line: the one
+// wording of every command that reads a data file.
+std::string sampleFaultText(const SampleFault& fault);
+
 // A data file as its readers take it.
 struct DataFile {
     std::string refusal;        // why it is no data file, for the user; "" when it is one
@@ -60,7 +87,8 @@ struct DataFile {
     bool ok() const { return refusal.empty(); }
 };
 
-// The data file in `bytes`: its header, and the N samples from the maximum to the minimum. The
+// The data file in `bytes`: its header, and the N samples from the maximum to the minimum, every
+// one of them sound (soundSample). The
 // locations are sample numbers, or, for a file imported with a time column, the text file's line
 // numbers with its header rows, which the samples tell apart. Line ends CR LF or LF; a last line
 // without a line end counts. Without `keepValues` the stretch is only checked, not stored.

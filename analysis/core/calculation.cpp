@@ -1,5 +1,6 @@
 #include "analysis/core/calculation.h"
 
+#include "datafile/data_file.h"
 #include "datafile/header_lines.h"
 #include "numbers/numbers.h"
 #include "platform/textfile.h"
@@ -50,6 +51,13 @@ const char* const kParameters[] = {"", "the vehicle mass", "the dynamic mass", "
                                    "the frontal area"};
 constexpr int kVehicleMass = 1, kDynamicMass = 2, kPressure = 3, kTemperature = 4, kFrontalArea = 5;
 
+// The data file of a data set, as messages name it.
+std::string setName(const state::TabchildData& data, int set)
+{
+    const std::string& name = data.dataFileNames[static_cast<std::size_t>(set)];
+    return name.empty() ? "Data set " + std::to_string(set) : name;
+}
+
 // "<file>: <what> is <value>.\n<needs>; nothing was calculated." A parameter is shown as its line
 // holds it where that is a number of a few characters (1E-320 has no 15 exact digits); a line that
 // is no number as a whole read as the number it begins with (0 for none), and the message shows
@@ -68,8 +76,7 @@ platform::Message refusal(const state::TabchildData& data, int set, const std::s
             is = "reads " + platform::quotedStart(datafile::singleLine(text), 60) + ", that " + is;
         }
     }
-    const std::string& name = data.dataFileNames[static_cast<std::size_t>(set)];
-    return platform::critical((name.empty() ? "Data set " + std::to_string(set) : name) + ": " + what + " " + is + ".\n" +
+    return platform::critical(setName(data, set) + ": " + what + " " + is + ".\n" +
                                   needs + "; nothing was calculated.",
                               "Calculation Warning");
 }
@@ -98,23 +105,15 @@ std::optional<platform::Message> unusableValue(const state::TabchildData& data)
                 return refuse(kParameters[k], v, "The calculation needs a value greater than 0 here", k);
             }
         }
+        // The rule every command reads a data file by; a series entry may name lines outside the
+        // run its data file holds.
         const double* column = data.velocitySamples.column(set);
-        const auto sample = [&](int r) { return "sample " + std::to_string(data.sampleNumber(r, set)); };
-        // The equation of motion has no resistance that turns round at standstill: a velocity
-        // below 0 is no coast-down, whatever the sensor logged.
-        for (int r = 1; r <= rows; ++r) {
-            if (!std::isfinite(column[r])) return refuse(sample(r), column[r], "The calculation needs a finite value here");
-            if (column[r] < 0)
-                return refuse(sample(r), column[r], "The velocity of a coast-down stays above 0: delete the samples from this one on");
+        datafile::SampleCheck check;
+        for (int r = 1; r <= rows; ++r) check.take(data.sampleNumber(r, set), column[r]);
+        if (const auto& fault = check.fault()) {
+            return platform::critical(setName(data, set) + ": " + datafile::sampleFaultText(*fault) + "\nNothing was calculated.",
+                                      "Calculation Warning");
         }
-        // Samples of 0 at the end are a run that coasted to standstill, which the fit models; a 0
-        // before a moving sample is a gap, such as a line of text read as 0.
-        int moving = 0;  // the last sample that is not 0
-        for (int r = rows; r >= 1 && moving == 0; --r)
-            if (column[r] != 0) moving = r;
-        for (int r = 1; r < moving; ++r)
-            if (column[r] == 0)
-                return refuse(sample(r), column[r], "The velocity drops to 0 before the run has stopped, a gap in the record");
     }
     return std::nullopt;
 }

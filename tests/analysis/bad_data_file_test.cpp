@@ -165,26 +165,24 @@ TEST_F(BadDataFile, FilesThatCannotBeRead)
     expectRefused(loop, "It is a link that leads round in a circle, not a regular file.");
 }
 
-// Damage the reader cannot see: the file opens as the format says, and the calculation names
-// the value it cannot take.
-TEST_F(BadDataFile, TextAndHugeLinesOpenAndTheCalculationNamesThem)
+// A sample line that is no velocity is refused as the file opens, named by its sample and its
+// line; a parameter line the reader cannot judge opens, and the calculation names it.
+TEST_F(BadDataFile, TextAndHugeLinesAreNamedByTheirLine)
 {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        std::string calculation;
-    };
-    for (const Case& c : {Case{"a sample line with text", bad_input::replaceLine(sound, 33, "twelve"), "bad.ctd: sample 3 is 0.\nThe velocity drops to 0 before the run has stopped, a gap in the record"},
-                          Case{"a 10 MB sample line", bad_input::replaceLine(sound, 40, bad_input::hugeLine()), "bad.ctd: sample 10 is Infinity."},
-                          Case{"a 10 MB mass line", bad_input::replaceLine(sound, 15, bad_input::hugeLine()), "bad.ctd: the vehicle mass is Infinity."}}) {
-        SCOPED_TRACE(c.name);
+    expectRefused(testfiles::writeFile(dir, "bad.ctd", bad_input::replaceLine(sound, 33, "twelve")),
+                  "Sample 3 (line 33) holds \"twelve\", which reads as 0, though the velocity after it is above 0 again (a gap "
+                  "in the record): a coast-down's velocity stays above 0. Correct line 33 with the velocity measured there, or "
+                  "import the run's text file again: the import names the lines to keep.");
+    expectRefused(testfiles::writeFile(dir, "bad.ctd", bad_input::replaceLine(sound, 40, bad_input::hugeLine())),
+                  "Sample 10 (line 40) is Infinity, which is no velocity: correct line 40.");
+    {
         FrmTabchild w;
         bool loaded = false;
-        EXPECT_EQ(open(w, testfiles::writeFile(dir, "bad.ctd", c.bytes), loaded), "");
+        EXPECT_EQ(open(w, testfiles::writeFile(dir, "bad.ctd", bad_input::replaceLine(sound, 15, bad_input::hugeLine())), loaded), "");
         EXPECT_TRUE(loaded);
         w.cmdDLLNEW_Click();
         ASSERT_EQ(fakes.messages.shown.size(), 1u);
-        EXPECT_EQ(fakes.messages.last().text.substr(0, c.calculation.size()), c.calculation);
+        EXPECT_EQ(fakes.messages.last().text.substr(0, 38), "bad.ctd: the vehicle mass is Infinity.");
         EXPECT_FALSE(w.data.hasFit());
     }
     // A 10 MB project line is shown as read, on the summary and on the protocol page.

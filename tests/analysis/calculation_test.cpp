@@ -196,7 +196,15 @@ TEST(Calculation, RefusesValuesTheFitCannotTake)
     const std::string finite = "The calculation needs a finite value here; nothing was calculated.";
     const std::string positive = "The calculation needs a value greater than 0 here; nothing was calculated.";
     const std::string warm = "The calculation needs a temperature above -273.15 \xC2\xB0" "C here; nothing was calculated.";
-    const std::string gap = "The velocity drops to 0 before the run has stopped, a gap in the record; nothing was calculated.";
+    // A sample says it as every command that reads a data file does (one rule), by its line.
+    const auto gap = [](const std::string& line) {
+        return ", though the velocity after it is above 0 again (a gap in the record): a coast-down's velocity stays above 0. "
+               "Correct line " + line + " with the velocity measured there, or import the run's text file again: the import "
+               "names the lines to keep.\nNothing was calculated.";
+    };
+    const std::string last = ", the last sample of the run: a coast-down's velocity stays above 0 up to its lowest sample. To end "
+                             "the run before it, import the run's text file again: the import names the lines to keep.\n"
+                             "Nothing was calculated.";
     struct Case {
         int set, row;  // row -k: test parameter k; otherwise a sample row
         double value;
@@ -214,10 +222,12 @@ TEST(Calculation, RefusesValuesTheFitCannotTake)
         {1, -4, -300, "run1.ctd: the air temperature is -300.\n" + warm},
         {1, -5, inf, "run1.ctd: the frontal area is Infinity.\n" + finite},
         {1, -5, -2.2, "run1.ctd: the frontal area is -2.2.\n" + positive},
-        {2, 1, 0, "run2.ctd: sample 1 is 0.\n" + gap},
-        {1, 5, 0, "run1.ctd: sample 5 is 0.\n" + gap},
-        {1, 6, nan, "run1.ctd: sample 6 is NaN.\n" + finite},
-        {2, 3, inf, "run2.ctd: sample 3 is Infinity.\n" + finite},
+        {2, 1, 0, "run2.ctd: Sample 1 (line 31) is 0" + gap("31")},
+        {1, 5, 0, "run1.ctd: Sample 5 (line 35) is 0" + gap("35")},
+        {2, 2, -0.5, "run2.ctd: Sample 2 (line 32) is -0.5" + gap("32")},
+        {1, 6, 0, "run1.ctd: Sample 6 (line 36) is 0" + last},
+        {1, 6, nan, "run1.ctd: Sample 6 (line 36) is no number, which is no velocity: correct line 36.\nNothing was calculated."},
+        {2, 3, inf, "run2.ctd: Sample 3 (line 33) is Infinity, which is no velocity: correct line 33.\nNothing was calculated."},
     };
     for (const bool series : {false, true}) {
         for (const Case& c : cases) {
@@ -238,13 +248,18 @@ TEST(Calculation, RefusesValuesTheFitCannotTake)
             EXPECT_EQ(out.messages[0].text, c.text);
         }
     }
-    // 0 degrees and just above absolute zero, a dynamic mass below the mass (unusual, not
-    // impossible), and samples of 0 at the end (a run that coasted to standstill) are fine.
+    // Samples of 0 at the end are refused too: at standstill the velocity falls by nothing where
+    // the model's deceleration is F0/m_dyn, so they would pull F0 down.
     TabchildData d = window(1, 6);
-    d.testParameters(4, 1) = 0;
-    d.velocitySamples(0, 1) = 0;
     d.velocitySamples(5, 1) = 0;
     d.velocitySamples(6, 1) = 0;
+    EXPECT_EQ(analysis::runCalculation(d, fakeCcoeff, CalculationRequest{}).messages.at(0).text.substr(0, 78),
+              "run1.ctd: Sample 5 (line 35) is 0, and so is every sample of the run after it:");
+    // 0 degrees and just above absolute zero, a dynamic mass below the mass (unusual, not
+    // impossible), and a 0 in row 0, which is not fitted, are fine.
+    d = window(1, 6);
+    d.testParameters(4, 1) = 0;
+    d.velocitySamples(0, 1) = 0;
     EXPECT_TRUE(analysis::runCalculation(d, fakeCcoeff, CalculationRequest{}).computed);
     d.testParameters(4, 1) = -273.14;
     d.testParameters(2, 1) = 1400;

@@ -210,7 +210,7 @@ TEST(CtdReader, HeaderFieldsParametersAndEncodings)
     t.set(10, " 6.5").set(11, "1.5");  // halves to even: 6 and 2, so samples 2..6
     t.set(15, "1250.5 kg").set(19, "2,1").set(13, "1D-1");
     t.set(21, "sunny, 20 \xB0" "C");  // Windows-1252 degree sign
-    t.samples({"9", "1", " 2", "x", "&H10", "1e2"});
+    t.samples({"9", "1", " 2", "3x", "&H10", "1e2"});
     TabchildData d;
     const DataFileRead r = analysis::parseDataFile(t.bytes(), d);
     ASSERT_TRUE(r.ok) << r.refusal;
@@ -226,8 +226,45 @@ TEST(CtdReader, HeaderFieldsParametersAndEncodings)
     EXPECT_EQ(d.headerValues(21, 1), "sunny, 20 \u00B0C");
     EXPECT_EQ(d.headerValues(12, 1), "0");
     EXPECT_EQ(d.headerValues(13, 1), "");  // not a text field of a data-file window
-    const std::vector<double> expected = {1, 2, 0, 16, 100};
+    const std::vector<double> expected = {1, 2, 3, 16, 100};
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(d.velocitySamples(i, 1), expected[static_cast<std::size_t>(i - 1)]) << i;
+}
+
+// Every sample from the maximum to the minimum is a velocity above 0: a 0, a value below it or a
+// line that reads as 0 is refused, named by its sample number and its line (30 header lines
+// before sample 1), and the advice depends on whether the run goes on after it. Samples outside
+// the stretch are not the run's.
+TEST(CtdReader, ASampleThatIsNoVelocityIsRefusedByItsLine)
+{
+    const auto gap = [](const char* line) {
+        return std::string(", though the velocity after it is above 0 again (a gap in the record): a coast-down's velocity stays "
+                           "above 0. Correct line ") + line + " with the velocity measured there, or import the run's text file "
+                           "again: the import names the lines to keep.";
+    };
+    const std::string end = ": a coast-down's velocity stays above 0 up to its lowest sample. To end the run before it, import "
+                            "the run's text file again: the import names the lines to keep.";
+    const struct {
+        const char* what;
+        CtdText file;
+        std::string refusal;  // "" where the file is taken
+    } cases[] = {
+        {"0 inside", CtdText().samples({"27.5", "20.25", "0", "7.125", "3.2"}), "Sample 3 (line 33) is 0" + gap("33")},
+        {"below 0 inside", CtdText().samples({"27.5", "-0.5", "12", "7.125", "3.2"}), "Sample 2 (line 32) is -0.5" + gap("32")},
+        {"text", CtdText().samples({"27.5", "20.25", "n/a", "7.125", "3.2"}), "Sample 3 (line 33) holds \"n/a\", which reads as 0" + gap("33")},
+        {"the last is 0", CtdText().samples({"27.5", "20.25", "12", "7.125", "0"}), "Sample 5 (line 35) is 0, the last sample of the run" + end},
+        {"the end at standstill", CtdText().samples({"27.5", "20.25", "12", "0", "0"}), "Sample 4 (line 34) is 0, and so is every sample of the run after it" + end},
+        {"beyond the doubles", CtdText().samples({"27.5", "1e999", "12", "7.125", "3.2"}), "Sample 2 (line 32) is Infinity, which is no velocity: correct line 32."},
+        // With a time column the locations count the text file's 3 header rows (line 7: 3 + 5
+        // lines): samples 2..4 are the run, sample 5 is not read.
+        {"time column", CtdText().set(7, "8").set(10, "7").set(11, "5").samples({"20", "30", "25", "n/a", "0"}), "Sample 4 (line 34) holds \"n/a\", which reads as 0, the last sample of the run" + end},
+        {"before the maximum and after the minimum", CtdText().set(10, "4").set(11, "2").samples({"0", "30", "20", "10", "0"}), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool keep : {true, false}) EXPECT_EQ(datafile::parseDataFile(c.file.bytes(), keep).refusal, c.refusal);
+        TabchildData d;
+        EXPECT_EQ(analysis::parseDataFile(c.file.bytes(), d).refusal, c.refusal);
+    }
 }
 
 TEST(CtdReader, SampleValueAgreesWithTheGeneralNumberRule)
@@ -297,9 +334,10 @@ TEST(CtdReader, BlankLinesAfterTheLastSampleAreNoSamples)
             EXPECT_EQ(read(files[i].second + blank, true), expected[i]);
         }
     }
-    // The minimum's location (sample 4) is a blank line that a sample follows.
+    // The minimum's location (sample 4) is a blank line that a sample follows: a sample, and no
+    // velocity.
     const std::string gap = CtdText().set(10, "4").samples({"27.5", "20.25", "12", "", "7.125"}).bytes();
-    EXPECT_EQ(read(gap, false), "1: 27.5 20.25 12 0");
-    EXPECT_EQ(read(gap, true), "1: 27.5 20.25 12 0");
+    for (const bool fromDisk : {false, true})
+        EXPECT_EQ(read(gap, fromDisk).substr(0, 62), "Sample 4 (line 34) is empty, which reads as 0, the last sample");
     std::filesystem::remove_all(folder);
 }

@@ -231,13 +231,13 @@ TEST_F(Tabchild, ADataFileIsFittedFromItsMaximumToItsMinimum)
     EXPECT_EQ(dat->textMatrix(n + 30, 0), "303");
     EXPECT_EQ(dat->textMatrix(n + 30, 1).toStdString(), numbers::formatNumber(run.samples.back(), "0.000"));
 
-    // A value the fit cannot take is named by its sample number in the file, too.
+    // A sample that is no velocity is named by its number and line in the file, too.
     run.samples[9] = 0;
     FrmTabchild gap;
-    ASSERT_TRUE(gap.ctdOpen(testfiles::writeFile(dir, "gap.ctd", testfiles::ctdText(run, 4))));
-    gap.cmdDLLNEW->click();
+    const QString path = testfiles::writeFile(dir, "gap.ctd", testfiles::ctdText(run, 4));
+    ASSERT_FALSE(gap.ctdOpen(path));
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
-    EXPECT_EQ(fakes.messages.last().text.substr(0, 25), "gap.ctd: sample 10 is 0.\n");
+    EXPECT_EQ(fakes.messages.last().text.substr(0, 47 + path.size()), "File reading ERROR!\n" + path.toStdString() + "\nSample 10 (line 40) is 0, ");
 }
 
 TEST_F(Tabchild, CalculationGivesBackTheCoefficientsOfAGeneratedRun)
@@ -299,13 +299,12 @@ TEST_F(Tabchild, AFileTheFitCannotTakeIsNamedAndNothingIsComputed)
 
 // Parameters a file written by other means may hold, inside what the form's ranges say (an area
 // above 0) or outside them: where cd or fr0 would lie beyond the largest double, the calculation
-// names the file and the parameter, and no Infinity or NaN reaches the window; a velocity below 0
-// is no coast-down and is named too.
+// names the file and the parameter, and no Infinity or NaN reaches the window.
 TEST_F(Tabchild, ACoefficientThatCannotBeFormedIsNamedAndNothingIsShown)
 {
     struct Case {
         const char* what;
-        int line;  // the header line that holds it, or 0 for samples after the run
+        int line;  // the header line that holds it
         std::string text;
         std::string first;  // the message's first line
     };
@@ -313,14 +312,12 @@ TEST_F(Tabchild, ACoefficientThatCannotBeFormedIsNamedAndNothingIsShown)
         {"a frontal area of 1E-320", 19, "1E-320", "run.ctd: the frontal area is 1E-320."},
         {"an air pressure of 1E-320", 17, "1E-320", "run.ctd: the air pressure is 1E-320."},
         {"a vehicle mass of 1E-320", 15, "1E-320", "run.ctd: the vehicle mass is 1E-320."},
-        {"samples below 0 at the end", 0, "-0.05\r\n-0.1\r\n", "run.ctd: sample 201 is -0.05."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const testfiles::Run run = testfiles::coastDown(150, 0.45, 30, 200);
         std::string bytes = testfiles::ctdText(run);
-        if (c.line) bytes = bad_input::replaceLine(bytes, c.line, c.text);
-        else bytes = bad_input::replaceLine(bytes + c.text, 10, "202");
+        bytes = bad_input::replaceLine(bytes, c.line, c.text);
         fakes.messages.clear();
         FrmTabchild w;
         ASSERT_TRUE(w.ctdOpen(testfiles::writeFile(dir, "run.ctd", bytes)));
@@ -336,19 +333,22 @@ TEST_F(Tabchild, ACoefficientThatCannotBeFormedIsNamedAndNothingIsShown)
     }
 }
 
-TEST_F(Tabchild, ARunThatCoastsToStandstillIsCalculated)
+// A run logged on to standstill: the samples at 0 would pull F0 down (the model decelerates by
+// F0/m_dyn where the velocity stands still), so the file is refused by the first of them, and the
+// import of the run's text file is what ends the run before it (its advice is the import's test).
+TEST_F(Tabchild, ARunLoggedToStandstillIsRefusedByItsFirstStop)
 {
     testfiles::Run run = testfiles::coastDown(150, 0.45, 30, 2000);
     for (double& v : run.samples) v = std::max(v, 0.0);
-    ASSERT_EQ(run.samples.back(), 0.0);
+    const auto stop = std::find(run.samples.begin(), run.samples.end(), 0.0);
+    ASSERT_NE(stop, run.samples.end());
+    const long long first = stop - run.samples.begin() + 1;  // the first sample at 0
+    const QString path = testfiles::writeFile(dir, "stop.ctd", testfiles::ctdText(run));
     FrmTabchild w;
-    ASSERT_TRUE(w.ctdOpen(testfiles::writeFile(dir, "stop.ctd", testfiles::ctdText(run))));
-    w.cmdDLLNEW_Click();
-    EXPECT_TRUE(fakes.messages.shown.empty());
-    ASSERT_TRUE(w.data.hasFit());
-    EXPECT_TRUE(std::isfinite(w.data.coefficients[1]) && w.data.coefficients[1] > 0);
-    EXPECT_TRUE(std::isfinite(w.data.coefficients[2]) && w.data.coefficients[2] > 0);
-    EXPECT_TRUE(std::isfinite(gridNumber(w.mfgCTSres, 16, 1)));
+    ASSERT_FALSE(w.ctdOpen(path));
+    const std::string& text = fakes.messages.last().text;
+    EXPECT_NE(text.find("\nSample " + std::to_string(first) + " (line " + std::to_string(first + 30) + ") is 0, "), std::string::npos) << text;
+    EXPECT_NE(text.find("import the run's text file again: the import names the lines to keep."), std::string::npos) << text;
 }
 
 TEST_F(Tabchild, MissingLibraryIsACriticalMessageAndNothingIsComputed)

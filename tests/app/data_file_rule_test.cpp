@@ -102,6 +102,14 @@ TEST_F(DataFileRule, EveryCommandReadsADataFileAlike)
         {"run3 and NUL bytes", run3 + std::string(64, '\0'), ""},
         {"locations apart from the samples", bad_input::replaceLine(sound, 11, "60"),
          "The location of the minimum (line 10) lies before the location of the maximum (line 11)."},
+        // A sample that is no velocity, wherever the run goes after it.
+        {"a 0 inside the run", bad_input::replaceLine(sound, 35, "0"),
+         "Sample 5 (line 35) is 0, though the velocity after it is above 0 again (a gap in the record): a coast-down's velocity "
+         "stays above 0. Correct line 35 with the velocity measured there, or import the run's text file again: the import "
+         "names the lines to keep."},
+        {"a run below 0 at its end", bad_input::replaceLine(bad_input::replaceLine(sound, 80, "-0.1"), 79, "0"),
+         "Sample 49 (line 79) is 0, and so is every sample of the run after it: a coast-down's velocity stays above 0 up to "
+         "its lowest sample. To end the run before it, import the run's text file again: the import names the lines to keep."},
         {"sound", sound, ""},
     };
     for (const auto& c : cases) {

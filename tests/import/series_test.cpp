@@ -1,4 +1,5 @@
 #include "import/core/series.h"
+#include "tests/support/bad_input.h"
 #include "tests/support/data_files.h"
 
 #include <gtest/gtest.h>
@@ -96,15 +97,36 @@ TEST(SeriesPlan, EachFailureGivesExactlyOneMessage)
     }
 }
 
-TEST(SeriesPlan, SampleWithoutNumberReadsAsZero)
+// A data file holding a sample that is no velocity of a coast-down is refused, named with the
+// sample and its line, as every other command refuses it: no window ends at the bad sample, and
+// one before the common window is no range that fails to fit.
+TEST(SeriesPlan, ASampleThatIsNoVelocityRefusesItsFile)
 {
-    Disk d;
-    d.files["a.ctd"] = dataFile(10, 30, "0.1", kFall);
-    d.files["b.ctd"] = dataFile(10, 30, "0.1", {"30", "28", "26", "24", "n/a", "20"});
-    const auto plan = importer::planSeries({"a.ctd", "b.ctd"}, d.reader());
-    ASSERT_FALSE(plan.failure);
-    EXPECT_EQ(plan.entries[1].firstLine, 31);
-    EXPECT_EQ(plan.windowLength, 3);  // "n/a" on line 35 lies below the lower bound
+    const std::string sound = dataFile(10, 30, "0.1", kFall);  // lines 31..41: 30 down to 10
+    const std::vector<std::string> from26{"26", "25", "23", "21", "19", "17", "15", "14"};
+    const struct {
+        const char* what;
+        std::string a, b;
+        std::string refusal;
+    } cases[] = {
+        // Sample 6 (line 36, 20 m/s) lies inside both windows, which would end before it.
+        {"0 inside the window", sound, bad_input::replaceLine(sound, 36, "0"), "b.ctd - file can not be opened!\nSample 6 (line 36) is 0, though"},
+        {"below 0 inside the window", sound, bad_input::replaceLine(sound, 36, "-0.5"), "b.ctd - file can not be opened!\nSample 6 (line 36) is -0.5, though"},
+        {"text inside the window", sound, bad_input::replaceLine(sound, 36, "---"), "b.ctd - file can not be opened!\nSample 6 (line 36) holds \"---\", which reads as 0, though"},
+        // The upper bound is b's 26: a's window starts at line 33, after its sample 2.
+        {"0 before the window", bad_input::replaceLine(sound, 32, "0"), dataFile(14, 26, "0.1", from26), "a.ctd - file can not be opened!\nSample 2 (line 32) is 0, though"},
+        {"0 at the end of the run", sound, bad_input::replaceLine(sound, 41, "0"), "b.ctd - file can not be opened!\nSample 11 (line 41) is 0, the last sample"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Disk d;
+        d.files = {{"a.ctd", c.a}, {"b.ctd", c.b}};
+        const auto plan = importer::planSeries({"a.ctd", "b.ctd"}, d.reader());
+        ASSERT_TRUE(plan.failure);
+        EXPECT_EQ(plan.failure->text.substr(0, c.refusal.size()), c.refusal);
+        EXPECT_EQ(plan.failure->title, "CTS-Error");
+        EXPECT_TRUE(plan.entries.empty());
+    }
 }
 
 TEST(SeriesNames, CommaOrLineBreakRefused)

@@ -259,29 +259,28 @@ TEST_F(BadSeries, DamagedOrUnreadableDataFile)
     expectRefused(cannot + "The file could not be read (Permission denied).");
 }
 
-TEST_F(BadSeries, DataFileWithTextOrAHugeSampleOpensAndTheCalculationNamesIt)
+// A data file is judged as Open CTD judges it: a sample that is no velocity refuses the series,
+// named by its sample and line in the data file; a parameter that is no number opens, and the
+// calculation names it.
+TEST_F(BadSeries, DataFileWithTextOrAHugeSampleIsRefusedByItsLine)
 {
     const std::string run2 = sound("run2.ctd");
-    struct Case {
-        const char* name;
-        std::string bytes;
-        std::string calculation;
-    };
-    // Run 2's window starts at line 31: row r is line 31 + r; the message names the file's own
-    // sample (line 30 + sample).
-    for (const Case& c : {Case{"a sample line with text", bad_input::replaceLine(run2, 41, "n/a"), "run2.ctd: sample 11 is 0.\nThe velocity drops to 0 before the run has stopped, a gap in the record"},
-                          Case{"a 10 MB sample line", bad_input::replaceLine(run2, 51, bad_input::hugeLine()), "run2.ctd: sample 21 is Infinity."},
-                          Case{"a mass that is no number", bad_input::replaceLine(run2, 15, "n/a"), "run2.ctd: the vehicle mass reads \"n/a\", that is 0."}}) {
-        SCOPED_TRACE(c.name);
-        write("run2.ctd", c.bytes);
-        FrmTabchild w;
-        bool loaded = false;
-        EXPECT_EQ(open(w, loaded), "");
-        ASSERT_TRUE(loaded);
-        w.cmbLambda_Click();
-        w.cmdDLLNEW_Click();
-        ASSERT_EQ(fakes.messages.shown.size(), 1u);
-        EXPECT_EQ(fakes.messages.last().text.substr(0, c.calculation.size()), c.calculation);
-        EXPECT_EQ(w.data.fitReference[2], 0.0);  // no load-time fit either
-    }
+    const std::string cannot = kProblem + "The data file run2.ctd can not be read. ";
+    write("run2.ctd", bad_input::replaceLine(run2, 41, "n/a"));
+    expectRefused(cannot + "Sample 11 (line 41) holds \"n/a\", which reads as 0, though the velocity after it is above 0 again "
+                           "(a gap in the record): a coast-down's velocity stays above 0. Correct line 41 with the velocity "
+                           "measured there, or import the run's text file again: the import names the lines to keep.");
+    write("run2.ctd", bad_input::replaceLine(run2, 51, bad_input::hugeLine()));
+    expectRefused(cannot + "Sample 21 (line 51) is Infinity, which is no velocity: correct line 51.");
+
+    write("run2.ctd", bad_input::replaceLine(run2, 15, "n/a"));
+    FrmTabchild w;
+    bool loaded = false;
+    EXPECT_EQ(open(w, loaded), "");
+    ASSERT_TRUE(loaded);
+    w.cmbLambda_Click();
+    w.cmdDLLNEW_Click();
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.last().text.substr(0, 50), "run2.ctd: the vehicle mass reads \"n/a\", that is 0.");
+    EXPECT_EQ(w.data.fitReference[2], 0.0);  // no load-time fit either
 }
