@@ -262,6 +262,9 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
     setWordWrap(false);
     setItemDelegate(new CellDelegate(this));
     setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // By pixels: a column wider than the grid (a long file name) is scrolled through, where by
+    // columns there is nothing to scroll to while it is the only one.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
 FlexGrid::~FlexGrid() = default;

@@ -215,6 +215,9 @@ std::string numberToText(double value)
     return out;
 }
 
+// Where numberToText turns to the exponent form.
+constexpr double kExponentFrom = 1e15;
+
 std::string formatNumber(double value, std::string_view pattern)
 {
     std::size_t dot = pattern.find('.');
@@ -225,7 +228,9 @@ std::string formatNumber(double value, std::string_view pattern)
             else if (c == '#') ++optional;
         }
     }
-    if (!std::isfinite(value)) return numberToText(value);
+    // From 1E+15 on a fixed text holds more integer digits than the 15 a number keeps, up to 309 of
+    // them, wider than any place it is shown in: the exponent form says the same in a few characters.
+    if (!std::isfinite(value) || std::fabs(value) >= kExponentFrom) return numberToText(value);
     const int places = std::min(mandatory + optional, 30);
     // Display rounding takes halves away from zero. Forty further digits of the exact binary
     // value tell a true half from a value just below or above it.

@@ -30,8 +30,9 @@ long long roundHalfEven(double value);
 // Display patterns such as "0", "#0.0", "0.000", "#####0.0###", "0.0000###": "0" is a mandatory
 // digit, "#" an optional one; the integer part always shows at least one digit; decimals are
 // rounded to the number of places the pattern has (halves away from zero, as displays round),
-// then optional trailing zeros are dropped.
-// The decimal mark is always ".".
+// then optional trailing zeros are dropped. Magnitudes of 1E+15 and above (and Infinity, NaN)
+// show as numberToText gives them, in the exponent form: their fixed text would have up to 309
+// digits. The decimal mark is always ".".
 std::string formatNumber(double value, std::string_view pattern);
 
 }  // namespace numbers

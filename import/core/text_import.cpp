@@ -155,22 +155,75 @@ std::string dataListRefusal(const ImportLines& lines, const ImportLines& asRead,
         return "No data line of the file reads as a velocity above 0 (line " + lineOf(header) + " holds " + shown(header) +
                "): check the time value, the separator and the number of header rows.";
     const std::int32_t highest = indexOf(s.maxVelocityRow);
+    const auto range = [&](std::int32_t a, std::int32_t b) {
+        if (a == b) return "line " + lineOf(a);
+        return "lines " + lineOf(a) + (b == a + 1 ? " and " : " to ") + lineOf(b);
+    };
+    // The statistics of the list once only data rows from..to are left, the header rows kept:
+    // advice names lines to keep only where what stays passes the check.
+    const auto plausibleKeeping = [&](std::int32_t from, std::int32_t to) {
+        if (from > to) return false;
+        datafile::Extremes e;
+        for (std::int32_t i = from; i <= to; ++i) e.take(value(i), (timeColumn == 0 ? 0 : header) + i - from + 1);
+        ImportStatistics kept;
+        kept.minVelocity = e.minimum;
+        kept.maxVelocity = e.maximum;
+        kept.minVelocityRow = static_cast<std::int32_t>(e.minAt);
+        kept.maxVelocityRow = static_cast<std::int32_t>(e.maxAt);
+        return dataListPlausible(kept);
+    };
+    // Of two stretches that may be the run, the longer one that passes (the first on a tie), as
+    // "keep <the header rows and> lines A to B, <what they are>, and delete <the data lines before
+    // them> and <the lines after them>". The header rows stay, so their count still holds and the
+    // first kept line is the first data row.
+    struct Stretch {
+        std::int32_t from = 0, to = -1;
+        std::string what;
+    };
+    const auto keeping = [&](const Stretch& a, const Stretch& b) -> std::optional<std::string> {
+        const bool aHolds = plausibleKeeping(a.from, a.to), bHolds = plausibleKeeping(b.from, b.to);
+        if (!aHolds && !bHolds) return std::nullopt;
+        const Stretch& k = aHolds && (!bHolds || a.to - a.from >= b.to - b.from) ? a : b;
+        std::string kept = range(k.from, k.to);
+        if (header == 1) kept = "the header row (line " + lineOf(0) + ") and " + kept;
+        else if (header > 1) kept = "the " + std::to_string(header) + " header rows (" + range(0, header - 1) + ") and " + kept;
+        std::string gone;
+        if (k.from > header) gone = range(header, k.from - 1);
+        if (k.to + 1 < count) {
+            if (!gone.empty()) gone += " and ";
+            gone += k.to + 2 == count ? "line " + lineOf(k.to + 1) : "the lines from line " + lineOf(k.to + 1) + " on";
+        }
+        return "keep " + kept + ", " + k.what + ", and delete " + gone + ".";
+    };
+    const std::string noRun = "no stretch of the file falls from a highest to a lowest velocity above 0 and below 1000, so "
+                              "there is no coast-down to keep: check the file, the velocity unit and the decimal mark.";
     if (s.minVelocity <= 0.0) {
         // The equation of motion has no resistance that turns round at standstill: a velocity at
         // or below 0 ends what can be fitted.
         std::int32_t first = header;
         while (first + 1 < count && value(first) > 0.0) ++first;
-        // The coast-down that stays: from the highest velocity to the last line above 0 after it.
+        // The run that stays: from the highest velocity to the last line above 0 after it, or the
+        // lines above 0 before the first that is not.
         std::int32_t end = highest + 1;
         while (end < count && value(end) > 0.0) ++end;
-        const std::string last = "line " + lineOf(end - 1) + ", the last above 0";
+        const std::string remedy = keeping({highest, end - 1, "the run from its highest velocity to the last line above 0 after it"},
+                                           {header, first - 1, "the lines above 0 before line " + lineOf(first)})
+                                       .value_or(noRun);
         const double at = value(first);
         const std::string start = "Line " + lineOf(first) + " of the file holds " + shown(first) + ", which reads as " +
                                   (at == 0.0 ? std::string("0") : numbers::numberToText(at));
-        if (first < highest)
-            return start + ", before the highest velocity (line " + lineOf(highest) +
-                   "): count it among the header rows if it is one; otherwise keep the lines from line " + lineOf(highest) +
-                   " to " + last + " after it, and delete the others.";
+        if (first < highest) {
+            // A line of text in front of the run may be a header row the count left out: where
+            // every data line up to it is no number, counting them as header rows is the other way.
+            std::string headerRowsToo;
+            bool text = true;
+            for (std::int32_t i = header; i <= first && text; ++i)
+                text = !numbers::isNumeric(velocityText(lines[static_cast<std::size_t>(i)], timeColumn, separatorCode));
+            if (text && first + 1 <= 30 && plausibleKeeping(first + 1, count - 1))
+                headerRowsToo = "if " + range(0, first) + (first == 0 ? " is a header row" : " are header rows") +
+                                ", set \"Number of header rows\" to " + std::to_string(first + 1) + "; otherwise ";
+            return start + ", before the highest velocity (line " + lineOf(highest) + "): " + headerRowsToo + remedy;
+        }
         std::int32_t alike = 0, atOrBelow = 0;
         for (std::int32_t i = first + 1; i < count; ++i) {
             const double v = value(i);
@@ -178,8 +231,6 @@ std::string dataListRefusal(const ImportLines& lines, const ImportLines& asRead,
             if (v <= 0.0) ++atOrBelow;
         }
         const std::int32_t after = count - 1 - first;
-        const std::string remedy = "keep the lines up to " + last + (atOrBelow == after ? "" : " before it") +
-                                   ", and delete the lines from line " + lineOf(first) + " on.";
         if (atOrBelow == after) {
             const std::string lines = after == 1 ? "the line after it" : "the " + std::to_string(after) + " lines after it";
             return start +
@@ -201,10 +252,16 @@ std::string dataListRefusal(const ImportLines& lines, const ImportLines& asRead,
                lineOf(highest) + "): check the velocity unit and the decimal mark.";
     }
     const std::int32_t lowest = indexOf(s.minVelocityRow);
+    // The run that stays: from the highest velocity to the first of the lowest after it, or from
+    // the first data line to the lowest velocity.
+    std::int32_t bottom = highest;
+    for (std::int32_t i = highest + 1; i < count; ++i)
+        if (value(i) < value(bottom)) bottom = i;
     return "The lowest velocity (" + velocity(s.minVelocity) + ", line " + lineOf(lowest) + ") comes before the highest (" +
-           velocity(s.maxVelocity) + ", line " + lineOf(highest) +
-           "): a coast-down runs from its highest velocity down to its lowest; keep the lines from the highest to the "
-           "lowest velocity of the run and delete the others.";
+           velocity(s.maxVelocity) + ", line " + lineOf(highest) + "): a coast-down runs from its highest velocity down to its lowest; " +
+           keeping({highest, bottom, "the run from its highest velocity to its lowest after it"},
+                   {header, lowest, "the run up to its lowest velocity"})
+               .value_or(noRun);
 }
 
 namespace {

@@ -5,10 +5,13 @@
 #include "tests/support/bad_input.h"
 
 #include "diagram/diagram_panel.h"
+#include "numbers/numbers.h"
 #include "platform/fakes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -336,6 +339,48 @@ TEST_F(Tabchild, ACoefficientThatCannotBeFormedIsNamedAndNothingIsShown)
 // A run logged on to standstill: the samples at 0 would pull F0 down (the model decelerates by
 // F0/m_dyn where the velocity stands still), so the file is refused by the first of them, and the
 // import of the run's text file is what ends the run before it (its advice is the import's test).
+// Parameters the form takes that give numbers of 300 digits: a frontal area of 3E-308 makes cd
+// some 2.5E+307, a dynamic mass of 1E+300 makes F0 and k, and so cd and fr0, 1E+300 / 1545 times
+// what they are. They show in the exponent form, a column no wider than such a text; and a grid
+// narrower than its columns scrolls to their last pixel.
+TEST_F(Tabchild, ANumberTooWideForItsColumnShowsInTheExponentForm)
+{
+    const testfiles::Run run = testfiles::coastDown(150, 0.45, 30, 200);
+    const struct {
+        const char* what;
+        int line;
+        const char* text;
+        double cdTimes, fr0Times;  // against the values of the run as it was made
+    } cases[] = {
+        {"a frontal area of 3E-308", 19, "3E-308", run.area / 3e-308, 1},
+        {"a dynamic mass of 1E+300", 16, "1E+300", 1e300 / run.dynMass, 1e300 / run.dynMass},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakes.messages.clear();
+        FrmTabchild w;
+        ASSERT_TRUE(w.ctdOpen(testfiles::writeFile(dir, "wide.ctd", bad_input::replaceLine(testfiles::ctdText(run), c.line, c.text))));
+        w.cmdDLLNEW_Click();
+        EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.last().text;
+        const std::pair<int, double> rows[] = {{16, run.cd(0.45) * c.cdTimes}, {17, run.fr0(150) * c.fr0Times}};
+        for (const auto& [row, expected] : rows) {
+            const std::string text = w.mfgCTSres->textMatrix(row, 1).toStdString();
+            EXPECT_NEAR(numbers::leadingNumber(text) / expected, 1.0, 1e-4) << text;
+            if (expected > 1e15) {
+                EXPECT_NE(text.find("E+"), std::string::npos) << text;
+                EXPECT_LE(text.size(), 21u) << text;
+            }
+        }
+        w.show();
+        w.SSTab2->setCurrentIndex(1);
+        w.mfgCTSres->setFixedWidth(120);
+        QApplication::processEvents();
+        const QHeaderView* columns = w.mfgCTSres->horizontalHeader();
+        ASSERT_GT(columns->length(), w.mfgCTSres->viewport()->width());
+        EXPECT_EQ(w.mfgCTSres->horizontalScrollBar()->maximum(), columns->length() - w.mfgCTSres->viewport()->width());
+    }
+}
+
 TEST_F(Tabchild, ARunLoggedToStandstillIsRefusedByItsFirstStop)
 {
     testfiles::Run run = testfiles::coastDown(150, 0.45, 30, 2000);
