@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <vector>
 
 namespace analysis {
@@ -53,6 +55,10 @@ bool isNumberText(const QString& text)
 // The space the style leaves on each side of a cell's text.
 int textMargin(const QStyle* style, const QWidget* w) { return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1; }
 
+// The pixels a text takes as the style lays it out: its advance in fractions of a pixel, rounded
+// up (a text a fraction wider than its room is cut).
+int textWidth(const QFont& font, const QString& text) { return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text))); }
+
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -64,7 +70,7 @@ public:
         QStyle* style = w ? w->style() : QApplication::style();
         if (isNumberText(opt.text)) {
             const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w);
-            if (opt.fontMetrics.horizontalAdvance(opt.text) > room.width() - 2 * textMargin(style, w)) opt.text.clear();
+            if (textWidth(opt.font, opt.text) > room.width() - 2 * textMargin(style, w)) opt.text.clear();
         }
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
     }
@@ -348,7 +354,8 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
     // A number set into a cell widens its column as far as it needs to be shown whole.
     const int fc = model_->fixedColsShown();
     if (row < model_->fixedRowsShown() || col < fc || !isNumberText(text)) return;
-    const int need = fontMetrics().horizontalAdvance(text) + 2 * textMargin(style(), this) + 1;
+    // The cell is the column less its grid line.
+    const int need = textWidth(font(), text) + 2 * textMargin(style(), this) + (showGrid() ? 1 : 0);
     if (need <= FlexGridModel::valueAt(numberWidths_, col, 0)) return;
     FlexGridModel::setAt(numberWidths_, col, need, 0);
     if (columnWidth(col - fc) < need) setColumnWidth(col - fc, need);

@@ -6,6 +6,7 @@
 
 #include "diagram/diagram_panel.h"
 #include "numbers/numbers.h"
+#include "platform/controls.h"
 #include "platform/fakes.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QFontMetricsF>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -355,6 +358,8 @@ TEST_F(Tabchild, ANumberTooWideForItsColumnShowsInTheExponentForm)
         {"a frontal area of 3E-308", 19, "3E-308", run.area / 3e-308, 1},
         {"a dynamic mass of 1E+300", 16, "1E+300", 1e300 / run.dynMass, 1e300 / run.dynMass},
     };
+    const QFont font = QApplication::font();
+    QApplication::setFont(platform::applicationFont());  // as the start-up sets it
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fakes.messages.clear();
@@ -373,12 +378,28 @@ TEST_F(Tabchild, ANumberTooWideForItsColumnShowsInTheExponentForm)
         }
         w.show();
         w.SSTab2->setCurrentIndex(1);
+        QApplication::processEvents();
+        // Whole in its cell: not wider than the room the style leaves its text.
+        for (const int row : {16, 17}) {
+            const analysis::FlexGrid* g = w.mfgCTSres;
+            QStyleOptionViewItem cell;
+            cell.initFrom(g);
+            // Column 1 is the view's first; the grid line takes a pixel of it.
+            cell.rect = QRect(0, 0, g->columnWidth(0) - (g->showGrid() ? 1 : 0), g->rowHeight(row));
+            cell.features = QStyleOptionViewItem::HasDisplay;
+            cell.text = g->textMatrix(row, 1);
+            cell.displayAlignment = Qt::AlignCenter;
+            const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+            const int room = g->style()->subElementRect(QStyle::SE_ItemViewItemText, &cell, g).width() - 2 * margin;
+            EXPECT_LE(QFontMetricsF(g->font()).horizontalAdvance(cell.text), room) << row;
+        }
         w.mfgCTSres->setFixedWidth(120);
         QApplication::processEvents();
         const QHeaderView* columns = w.mfgCTSres->horizontalHeader();
         ASSERT_GT(columns->length(), w.mfgCTSres->viewport()->width());
         EXPECT_EQ(w.mfgCTSres->horizontalScrollBar()->maximum(), columns->length() - w.mfgCTSres->viewport()->width());
     }
+    QApplication::setFont(font);
 }
 
 TEST_F(Tabchild, ARunLoggedToStandstillIsRefusedByItsFirstStop)
