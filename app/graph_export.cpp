@@ -141,10 +141,9 @@ void saveGraph()
     // The diagram as last drawn, the overflow picture included.
     const QImage image = window->editPicture(picture);
     // The content follows the extension: a typed ".bmp" or ".jpg" decides over the filter kept
-    // from the last export; the filter only chose the extension of a name typed without one.
+    // from the last export; the dialog gave a name typed without one the filter's.
     const QString suffix = QFileInfo(path).suffix().toLower();
-    const bool jpeg = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ||
-                      (suffix != QLatin1String("bmp") && platform::fileDialogs().lastFilterIndex(QStringLiteral("cdlDataimport")) == 2);
+    const bool jpeg = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
     if (jpeg) {
         QString reason;
         if (SaveObjImageAsJPEG(image, path, &reason) != JpegWritten)

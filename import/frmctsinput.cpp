@@ -1,5 +1,6 @@
 #include "import/frmctsinput.h"
 
+#include "datafile/series_limits.h"
 #include "import/core/series.h"
 #include "platform/controls.h"
 #include "platform/open_request.h"
@@ -79,7 +80,7 @@ QStringList FrmCTSinput::names() const
 void FrmCTSinput::countRule()
 {
     const int n = lstCTDtoCTS->count();
-    const bool fits = n >= 2 && n <= 30;
+    const bool fits = datafile::seriesFileCountFits(n);
     cmdCTSok->setEnabled(fits);
     cmdSortUp->setEnabled(fits);
     cmdSortDown->setEnabled(fits);
@@ -99,7 +100,7 @@ void FrmCTSinput::cmdCTDtoList_Click()
         platform::showMessage(platform::information("All datafiles have to be chosen in the same directory!", "CTS-Error"), this);
         return;
     }
-    for (int i = 0; i < picked->size() && i < 30; ++i) lstCTDtoCTS->addItem(QFileInfo(picked->at(i)).fileName());
+    for (int i = 0; i < picked->size() && i < datafile::kMaxSeriesFiles; ++i) lstCTDtoCTS->addItem(QFileInfo(picked->at(i)).fileName());
     countRule();
     cmdCTDDelList->setEnabled(true);
     cmdClearCTSList->setEnabled(true);

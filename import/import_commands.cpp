@@ -1,5 +1,6 @@
 #include "import/import_commands.h"
 
+#include "datafile/series_limits.h"
 #include "import/core/ctd_writer.h"
 #include "import/core/import_state.h"
 #include "import/core/series.h"
@@ -269,7 +270,7 @@ void createSeriesFile(QWidget* parent)
     const QString folder = QFileInfo(picked->front()).absolutePath();
 
     QStringList names;
-    for (int i = 0; i < picked->size() && i < 30; ++i) names << QFileInfo(picked->at(i)).fileName();
+    for (int i = 0; i < picked->size() && i < datafile::kMaxSeriesFiles; ++i) names << QFileInfo(picked->at(i)).fileName();
     QString comment;
     SeriesRequest request;
     request.folder = utf8(folder);

@@ -2,6 +2,7 @@
 
 #include "datafile/data_file.h"
 #include "datafile/header_lines.h"
+#include "datafile/series_limits.h"
 #include "numbers/numbers.h"
 #include "platform/textfile.h"
 
@@ -122,8 +123,7 @@ SeriesPlan planSeries(const std::vector<std::string>& names, const DataFileReade
     std::int64_t L = 1000000000;
     for (const SeriesEntry& e : plan.entries)
         if (std::int64_t{e.lastLine} - e.firstLine < L) L = std::int64_t{e.lastLine} - e.firstLine;
-    // Fewer than three sample steps leave the fit nothing to work on.
-    if (L < 3) {
+    if (L < kMinSeriesSteps) {
         plan.failure = ctsError("Velocity ranges of the coastdowns don't fit together!");
         plan.entries.clear();
         return plan;
@@ -181,8 +181,9 @@ ComposedSeries composeSeries(const SeriesRequest& request, const DataFileReader&
 {
     ComposedSeries out;
     const std::size_t n = request.names.size();
-    if (n < 2 || n > 30) {
-        out.message = ctsError("A series holds 2 to 30 data files; " + std::to_string(n) + " were chosen.");
+    if (!seriesFileCountFits(static_cast<long long>(n))) {
+        out.message = ctsError("A series holds " + std::to_string(kMinSeriesFiles) + " to " + std::to_string(kMaxSeriesFiles) +
+                               " data files; " + std::to_string(n) + " were chosen.");
         return out;
     }
     if ((out.message = checkSeriesNames(request.names))) return out;

@@ -1,6 +1,7 @@
 #include "analysis/series/core/series_file.h"
 
 #include "datafile/header_lines.h"
+#include "datafile/series_limits.h"
 #include "numbers/numbers.h"
 #include "platform/textfile.h"
 
@@ -9,10 +10,7 @@
 namespace series {
 namespace {
 
-constexpr int kMinFiles = 2;
-constexpr int kMaxFiles = 30;
-constexpr int kMinSamples = 3;
-constexpr int kFirstSampleLine = 31;
+using datafile::kFirstSampleLine;
 // Line numbers beyond this cannot come from a data file anyone can open; keeps int arithmetic safe.
 constexpr double kMaxLine = 1.0e9;
 
@@ -61,8 +59,9 @@ std::optional<platform::Message> parseSeriesFile(std::string_view text, SeriesFi
     const double countValue = numbers::leadingNumber(countLine);
     const long long count = std::isfinite(countValue) && std::fabs(countValue) < kMaxLine
                                 ? numbers::roundHalfEven(countValue) : 0;
-    if (count < kMinFiles || count > kMaxFiles)
-        return seriesProblem(lineRef(1) + "the number of data files is " + quoted(countLine) + "; a series holds 2 to 30.");
+    if (!datafile::seriesFileCountFits(count))
+        return seriesProblem(lineRef(1) + "the number of data files is " + quoted(countLine) + "; a series holds " +
+                             std::to_string(datafile::kMinSeriesFiles) + " to " + std::to_string(datafile::kMaxSeriesFiles) + ".");
     out.count = static_cast<int>(count);
 
     const std::string_view samplesLine = next();
@@ -72,9 +71,9 @@ std::optional<platform::Message> parseSeriesFile(std::string_view text, SeriesFi
     if (out.sampleCount >= kMaxLine)
         return seriesProblem(lineRef(2) + "the number of comparable samples is " + quoted(samplesLine) +
                              "; that is too large for the program.");
-    if (samples < kMinSamples)
-        return seriesProblem(lineRef(2) + "the number of comparable samples is " + quoted(samplesLine) +
-                             "; at least 3 are needed.");
+    if (samples < datafile::kMinSeriesSteps)
+        return seriesProblem(lineRef(2) + "the number of comparable samples is " + quoted(samplesLine) + "; at least " +
+                             std::to_string(datafile::kMinSeriesSteps) + " are needed.");
     out.samples = static_cast<int>(samples);
 
     for (int i = 1; i <= out.count; ++i) {
@@ -107,7 +106,7 @@ std::optional<platform::Message> parseSeriesFile(std::string_view text, SeriesFi
         e.lastLine = static_cast<int>(numbers::roundHalfEven(last));
         if (e.firstLine < kFirstSampleLine)
             return seriesProblem(where + "the window of " + e.name + " starts at line " +
-                                 std::to_string(e.firstLine) + "; samples start at line 31.");
+                                 std::to_string(e.firstLine) + "; samples start at line " + std::to_string(kFirstSampleLine) + ".");
         if (static_cast<long long>(e.lastLine) - e.firstLine < out.samples)
             return seriesProblem(where + "the window of " + e.name + " (lines " + std::to_string(e.firstLine) +
                                  " to " + std::to_string(e.lastLine) + ") is shorter than the " +
