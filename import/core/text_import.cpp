@@ -55,6 +55,19 @@ std::int32_t lineIndexOf(std::int32_t point, int headerRows, int timeColumn)
     return timeColumn == 0 ? std::max(headerRows, 0) + point - 1 : point - 1;
 }
 
+namespace {
+
+// The extremes found, as the statistics keep them.
+void keepExtremes(const datafile::Extremes& e, ImportStatistics& s)
+{
+    s.minVelocity = e.minimum;
+    s.maxVelocity = e.maximum;
+    s.minVelocityRow = static_cast<std::int32_t>(e.minAt);
+    s.maxVelocityRow = static_cast<std::int32_t>(e.maxAt);
+}
+
+}  // namespace
+
 ImportStatistics importStatistics(const ImportLines& lines, std::int32_t lineCount,
                                   int headerRows, int timeColumn, int separatorCode)
 {
@@ -69,10 +82,7 @@ ImportStatistics importStatistics(const ImportLines& lines, std::int32_t lineCou
         extremes.take(v, timeColumn == 0 ? i - header : i);  // the point number lineIndexOf reads back
         ++s.dataRows;
     }
-    s.minVelocity = extremes.minimum;
-    s.maxVelocity = extremes.maximum;
-    s.minVelocityRow = static_cast<std::int32_t>(extremes.minAt);
-    s.maxVelocityRow = static_cast<std::int32_t>(extremes.maxAt);
+    keepExtremes(extremes, s);
     return s;
 }
 
@@ -166,10 +176,7 @@ std::string dataListRefusal(const ImportLines& lines, const ImportLines& asRead,
         datafile::Extremes e;
         for (std::int32_t i = from; i <= to; ++i) e.take(value(i), (timeColumn == 0 ? 0 : header) + i - from + 1);
         ImportStatistics kept;
-        kept.minVelocity = e.minimum;
-        kept.maxVelocity = e.maximum;
-        kept.minVelocityRow = static_cast<std::int32_t>(e.minAt);
-        kept.maxVelocityRow = static_cast<std::int32_t>(e.maxAt);
+        keepExtremes(e, kept);
         return dataListPlausible(kept);
     };
     // Of two stretches that may be the run, the longer one that passes (the first on a tie), as
@@ -219,7 +226,7 @@ std::string dataListRefusal(const ImportLines& lines, const ImportLines& asRead,
             bool text = true;
             for (std::int32_t i = header; i <= first && text; ++i)
                 text = !numbers::isNumeric(velocityText(lines[static_cast<std::size_t>(i)], timeColumn, separatorCode));
-            if (text && first + 1 <= 30 && plausibleKeeping(first + 1, count - 1))
+            if (text && first + 1 <= kMaxHeaderRows && plausibleKeeping(first + 1, count - 1))
                 headerRowsToo = "if " + range(0, first) + (first == 0 ? " is a header row" : " are header rows") +
                                 ", set \"Number of header rows\" to " + std::to_string(first + 1) + "; otherwise ";
             return start + ", before the highest velocity (line " + lineOf(highest) + "): " + headerRowsToo + remedy;
@@ -339,7 +346,7 @@ HeaderRowCheck checkHeaderRows(std::string_view text)
         return c;
     }
     const double v = numbers::leadingNumber(text);
-    if (v < 0.0 || v > 30.0) {
+    if (v < 0.0 || v > kMaxHeaderRows) {
         c.message = platform::information("Please insert value between 0 and 30 !", "Number of headerrows");
         return c;
     }

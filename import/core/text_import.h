@@ -86,7 +86,8 @@ TimeSteps timeSteps(const ImportLines& lines, std::int32_t lineCount, int header
 // is used; Yes writes the file, No goes back. nullopt when every step agrees.
 std::optional<platform::Message> timeColumnQuestion(const TimeSteps& steps, const std::string& intervalText);
 
-// The header-row count typed in the structure dialog.
+// The header-row count typed in the structure dialog: 0 to kMaxHeaderRows.
+constexpr int kMaxHeaderRows = 30;
 struct HeaderRowCheck {
     bool accepted = false;
     bool notNumeric = false;  // refused because it is not a number
