@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QStringList>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
@@ -262,9 +263,21 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
     setWordWrap(false);
     setItemDelegate(new CellDelegate(this));
     setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // Tab walking the cells would keep a keyboard user in the grid for good.
+    setTabKeyNavigation(false);
 }
 
 FlexGrid::~FlexGrid() = default;
+
+void FlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    const bool page = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+    if (page && (event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();  // the window's, as from any other control
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
 
 void FlexGrid::setRows(int rows)
 {
