@@ -79,8 +79,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     loadPlacement(this);
 
     browser = new DataBrowser;
+    // The title bar's close box and the window menu's Close need the window menu itself.
     browserWindow = mdiArea->addSubWindow(browser, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                       Qt::WindowCloseButtonHint);
+                                                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     browserWindow->setObjectName(QStringLiteral("frmTreeviewchildWindow"));
     browserWindow->setWindowTitle(QStringLiteral("Datafiles"));
     browserWindow->setWindowIcon(artwork::treeIcon(1));
