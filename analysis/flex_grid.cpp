@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QStringList>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
@@ -271,9 +272,21 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
     // By pixels: a column wider than the grid (a long file name) is scrolled through, where by
     // columns there is nothing to scroll to while it is the only one.
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Tab walking the cells would keep a keyboard user in the grid for good.
+    setTabKeyNavigation(false);
 }
 
 FlexGrid::~FlexGrid() = default;
+
+void FlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    const bool page = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+    if (page && (event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();  // the window's, as from any other control
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
 
 void FlexGrid::setRows(int rows)
 {

@@ -3,6 +3,10 @@
 // fixed (title) rows and columns drawn as headers, column widths in twips, alignment codes per
 // column. Cells are held sparsely; long columns (a million samples) are served by a source
 // function that formats a cell only when the view asks for it.
+//
+// By keys a grid is one control among the others of its window: Tab and Shift+Tab move on to
+// the next or previous control, the arrow and page keys move between its cells, and Ctrl with
+// the page keys is left to the window.
 #include <QImage>
 #include <QString>
 #include <QTableView>
@@ -67,6 +71,9 @@ public:
     QImage picture() const;
 
     FlexGridModel* gridModel() const { return model_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void applyColumnWidths();

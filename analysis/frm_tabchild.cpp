@@ -277,6 +277,11 @@ QWidget* FrmTabchild::buildProtocolPage()
     layout->addWidget(mfgAverageRes, 1, 0, 1, 3);
     layout->addLayout(reportRow, 2, 0, 1, 3);
     layout->setRowStretch(1, 1);
+    // Tab follows the page from left to right: the list, the buttons beside it, the tree, then
+    // the summary grid and the report below them.
+    QWidget* order[] = {lstAverageData, cmdAverageConnect, cmdAverageSingle, cmdAverageErase, cmdAverageShow,
+                        trvAverageData, mfgAverageRes, cmdExcel};
+    for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     return page;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
@@ -165,6 +166,15 @@ void Frmabout::showEvent(QShowEvent* event)
     // the names turn on from where they stopped.
     QWidget::showEvent(event);
     if (!tmrdreh->isActive()) tmrdreh->start();
+}
+
+void Frmabout::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Frmabout::closeEvent(QCloseEvent* event)

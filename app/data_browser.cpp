@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProxyStyle>
@@ -90,6 +91,7 @@ DataBrowser::DataBrowser(QWidget* parent) : QWidget(parent)
     TreeView1->setIconSize(QSize(16, 16));
     TreeView1->setIndentation(14);
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeView1_NodeClick(item); });
+    TreeView1->installEventFilter(this);  // Return and Enter on a node act as a click on it
 
     SSTab1 = make<QTabWidget>(frame, "SSTab1", {120, 5400, 2850, 3705});
     SSTab1->setUsesScrollButtons(false);
@@ -371,6 +373,15 @@ void DataBrowser::browserActivation(bool activated)
 bool DataBrowser::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (watched == TreeView1 && type == QEvent::KeyPress) {
+        // The arrow keys only choose a node; Return or the keypad's Enter goes where a click goes.
+        const auto* k = static_cast<QKeyEvent*>(event);
+        const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+                           (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (!enter) return false;
+        if (!k->isAutoRepeat()) TreeView1_NodeClick(TreeView1->currentItem());
+        return true;
+    }
     if (watched == txtNotes) {
         MainWindow* main = ownerOf(this);
         if (main && type == QEvent::FocusIn) main->setEditCommandsEnabled(true);

@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/clipboard_commands.h"
 #include "app/commands.h"
+#include "app/core/screen_fit.h"
 #include "app/data_browser.h"
 #include "app/placement_store.h"
 #include "app/window_arrangement.h"
@@ -25,12 +26,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 namespace app {
 
@@ -79,8 +82,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     loadPlacement(this);
 
     browser = new DataBrowser;
+    // The title bar's close box and the window menu's Close need the window menu itself.
     browserWindow = mdiArea->addSubWindow(browser, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                       Qt::WindowCloseButtonHint);
+                                                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     browserWindow->setObjectName(QStringLiteral("frmTreeviewchildWindow"));
     browserWindow->setWindowTitle(QStringLiteral("Datafiles"));
     browserWindow->setWindowIcon(artwork::treeIcon(1));
@@ -661,6 +665,17 @@ void MainWindow::showHelp()
 void MainWindow::showAbout()
 {
     if (!about_) about_ = new Frmabout;
+    if (!about_->isVisible()) {
+        // Over the main window and inside its screen. The box's frame is not known before it is
+        // shown; the main window's own frame stands in for it.
+        const QRect owner = frameGeometry();
+        const QRect screenArea = screen()->availableGeometry();
+        const QMargins m = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        const Rect r = centredOver({owner.x(), owner.y(), owner.width(), owner.height()}, about_->width(), about_->height(),
+                                   {m.left(), m.top(), m.right(), m.bottom()},
+                                   {screenArea.x(), screenArea.y(), screenArea.width(), screenArea.height()});
+        about_->move(r.x, r.y);
+    }
     about_->show();
     about_->raise();
     about_->activateWindow();

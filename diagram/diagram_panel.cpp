@@ -78,6 +78,10 @@ DiagramPanel::DiagramPanel(state::TabchildData& data, QWidget* parent) : QWidget
         redrawCurrent();
     });
 
+    // The two colour labels lie under the grid box: Tab reaches them right after it.
+    setTabOrder(nav_->chkgrid(), legend_->lblbackground());
+    setTabOrder(legend_->lblbackground(), legend_->lblscale());
+
     pictest_ = make<HintPicture>(this, "pictest");
     // Clicks reach the picture below, so it can take the focus (and be copied) under the hint.
     pictest_->setAttribute(Qt::WA_TransparentForMouseEvents);

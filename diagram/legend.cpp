@@ -7,11 +7,13 @@
 #include "platform/services.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QScrollBar>
 
@@ -25,6 +27,14 @@ using platform::make;
 
 // The legend frame's line and a pixel of space inside it.
 constexpr int kLegendFrameInset = 3;
+
+// Space, Return or the keypad's Enter, without Ctrl, Alt or Shift: the keys that press a control.
+bool pressKey(const QKeyEvent* e)
+{
+    const int k = e->key();
+    return (k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter) && !e->isAutoRepeat() &&
+           (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
 
 QString entryNumberCaption(int i) { return QStringLiteral("Nr.") + QString::fromStdString(numbers::integerToText(i)); }
 
@@ -70,7 +80,8 @@ void LegendCheckBox::paintEvent(QPaintEvent*)
     p.drawControl(QStyle::CE_CheckBox, opt);
 }
 
-ColourBox::ColourBox(QWidget* parent) : QWidget(parent) {}
+// Tab reaches the box; a click leaves the focus where it was, as before.
+ColourBox::ColourBox(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::TabFocus); }
 
 void ColourBox::setColour(const QColor& c)
 {
@@ -84,6 +95,18 @@ void ColourBox::paintEvent(QPaintEvent*)
     p.fillRect(rect(), colour_);
     p.setPen(isEnabled() ? QColor(0, 0, 0) : QColor(160, 160, 160));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The box is too small for a dotted focus frame: its edge takes the highlight instead.
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void ColourBox::keyPressEvent(QKeyEvent* e)
+{
+    if (!pressKey(e)) return QWidget::keyPressEvent(e);
+    e->accept();
+    emit pressed(1);
 }
 
 void ColourBox::mousePressEvent(QMouseEvent* e)
@@ -102,6 +125,7 @@ ColourLabel::ColourLabel(const QString& text, QWidget* parent) : QLabel(text, pa
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void ColourLabel::setColour(const QColor& c)
@@ -120,6 +144,25 @@ void ColourLabel::mouseReleaseEvent(QMouseEvent* e)
     QLabel::mouseReleaseEvent(e);
 }
 
+void ColourLabel::keyPressEvent(QKeyEvent* e)
+{
+    if (!pressKey(e)) return QLabel::keyPressEvent(e);
+    e->accept();
+    emit clicked();
+}
+
+void ColourLabel::paintEvent(QPaintEvent* e)
+{
+    QLabel::paintEvent(e);
+    if (!hasFocus()) return;
+    QPainter p(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = contentsRect().adjusted(1, 1, -1, -1);
+    focus.backgroundColor = colour_;
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+}
+
 Legend::Legend(QWidget* host) : QObject(host), host_(host)
 {
     // Entries on a tall inner panel that moves inside the visible legend area.
@@ -128,19 +171,20 @@ Legend::Legend(QWidget* host) : QObject(host), host_(host)
     framelegend_ = make<QGroupBox>(picshowlegend_, "framelegend", QStringLiteral("Legend"));
     fralegendtitle_ = make<QWidget>(piclegmain_, "fralegendtitle");
     cmdlegendtitle_ = make<QPushButton>(fralegendtitle_, "cmdlegendtitle", QStringLiteral("Legend"));
+    // Each colour box is made before its check box: Tab meets them as they lie, left to right.
     for (int i = 0; i < kLegendEntries; ++i) {
-        auto* c = make<LegendCheckBox>(framelegend_, "chk", entryNumberCaption(i));
-        c->setProperty("index", i);
-        c->hide();
-        connect(c, &QCheckBox::toggled, this, [this] { emit ticksChanged(); });
-        connect(c, &LegendCheckBox::rightPressed, this, [this, i] { onColourRequest(i); });
-        chk_[static_cast<std::size_t>(i)] = c;
         auto* b = make<ColourBox>(framelegend_, "piclegend");
         b->setProperty("index", i);
         b->setColour(entryStartColour(i));
         b->hide();
         connect(b, &ColourBox::pressed, this, [this, i](int) { onColourRequest(i); });
         piclegend_[static_cast<std::size_t>(i)] = b;
+        auto* c = make<LegendCheckBox>(framelegend_, "chk", entryNumberCaption(i));
+        c->setProperty("index", i);
+        c->hide();
+        connect(c, &QCheckBox::toggled, this, [this] { emit ticksChanged(); });
+        connect(c, &LegendCheckBox::rightPressed, this, [this, i] { onColourRequest(i); });
+        chk_[static_cast<std::size_t>(i)] = c;
     }
     scrupdown_ = make<QScrollBar>(host, "scrupdown", Qt::Vertical);
     scrupdown_->setRange(0, 0);

@@ -36,7 +36,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
-// piclegend(i): a small box whose background colour is the curve colour.
+// piclegend(i): a small box whose background colour is the curve colour. It is a Tab stop;
+// Space or Enter on it asks for its colour as a left click does.
 class ColourBox : public QWidget {
     Q_OBJECT
 public:
@@ -50,11 +51,13 @@ signals:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 private:
     QColor colour_{0, 0, 0};
 };
 
 // lblbackground / lblscale: a caption on a coloured background, clicked to choose the colour.
+// It is a Tab stop; Space or Enter on it acts as a click.
 class ColourLabel : public QLabel {
     Q_OBJECT
 public:
@@ -65,6 +68,8 @@ signals:
     void clicked();
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 private:
     QColor colour_;
 };

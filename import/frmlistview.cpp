@@ -251,6 +251,10 @@ FrmListview::FrmListview(QWidget* parent) : QDialog(parent)
 
     cmdCancel = make<QPushButton>(this, "cmdCancel", {120, 7584, 1644, 396}, QStringLiteral(" &Cancel"));
     cmdnext = make<QPushButton>(this, "cmdnext", {2160, 7584, 1644, 396}, QStringLiteral(" &Next"));
+    // Tab goes down the structure choices and then to the tall Ok beside them, which confirms
+    // them; then the frames below.
+    QWidget* order[] = {txtpath, lstview, txt1, cmb5, cmb6, cmb2, cmb3, cmb4, cmdok, cmdchange, cmdReload, cmdCancel, cmdnext};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     // A list's Click only calls its Change handler; a program selection goes through select().
     connect(cmb2, &QComboBox::currentIndexChanged, this, [this] { if (!loading_) cmb2_Change(); });

@@ -2,12 +2,15 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -39,6 +42,19 @@ bool takesTyping(const QObject* w)
            qobject_cast<const QAbstractItemView*>(w);
 }
 
+// The ticked option of the group `option` belongs to, when that is another one that can take
+// the focus. Qt's own Tab stop in a group is the option focused last, ticked or not.
+QAbstractButton* tickedOption(const QRadioButton* option)
+{
+    if (option->isChecked()) return nullptr;
+    QAbstractButton* ticked = nullptr;
+    if (const QButtonGroup* group = option->group()) ticked = group->checkedButton();
+    else if (option->autoExclusive() && option->parentWidget())
+        for (QRadioButton* other : option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            if (other != option && other->autoExclusive() && !other->group() && other->isChecked()) ticked = other;
+    return ticked && ticked->isEnabled() && ticked->isVisible() ? ticked : nullptr;
+}
+
 class KeyRules final : public QObject {
 public:
     using QObject::QObject;
@@ -46,6 +62,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            auto* option = qobject_cast<QRadioButton*>(watched);
+            if (!option || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)) return false;
+            QAbstractButton* ticked = tickedOption(option);
+            if (!ticked) return false;
+            ticked->setFocus(reason);
+            return true;
+        }
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
         auto* k = static_cast<QKeyEvent*>(event);
         if (isEnter(k)) {

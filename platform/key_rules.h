@@ -8,6 +8,8 @@
 //   and picks no list entry by its letter: a letter that is an access key or a menu's letter acts
 //   as before (shortcuts are looked up before the key reaches a control); one that nothing takes
 //   does nothing. A window that takes any key (the splash) still gets it.
+// - Tab and Shift+Tab stop at the ticked option of a group of options, never at another one of
+//   it, whichever of them had the focus last; the arrow keys move within the group.
 //
 // Installed once on the application by the start-up.
 class QObject;

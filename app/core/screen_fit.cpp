@@ -41,4 +41,14 @@ Rect keepOnScreen(const Rect& window, const std::vector<Rect>& screens, const Ma
     return r;
 }
 
+Rect centredOver(const Rect& owner, int width, int height, const Margins& frame, const Rect& screen)
+{
+    const int outerWidth = width + frame.left + frame.right;
+    const int outerHeight = height + frame.top + frame.bottom;
+    const int x = owner.x + (owner.width - outerWidth) / 2;
+    const int y = owner.y + (owner.height - outerHeight) / 2;
+    return {std::max(screen.x, std::min(x, screen.x + screen.width - outerWidth)),
+            std::max(screen.y, std::min(y, screen.y + screen.height - outerHeight)), width, height};
+}
+
 }  // namespace app

@@ -28,4 +28,10 @@ struct Margins {
 // screen (a window larger than the screen is made as large as the screen takes).
 Rect keepOnScreen(const Rect& window, const std::vector<Rect>& screens, const Margins& frame = {});
 
+// Where a window whose client area is `width` x `height` opens over `owner` (a whole frame, as
+// the window manager shows it): centred on it, then moved as little as needed to have its own
+// frame whole inside `screen` (a screen's available area); a window larger than the screen
+// keeps the screen's top left corner. The result is placed as keepOnScreen's is.
+Rect centredOver(const Rect& owner, int width, int height, const Margins& frame, const Rect& screen);
+
 }  // namespace app

@@ -94,6 +94,32 @@ TEST(ScreenFit, OffScreenWindowsMoveOntoThePrimaryScreenFrameAndAll)
     }
 }
 
+TEST(ScreenFit, ABoxOpensCentredOverItsOwnerWithItsFrameOnTheScreen)
+{
+    const Rect screen{0, 0, 1600, 1200};
+    const Margins frame{1, 20, 1, 1};
+    struct Case {
+        const char* what;
+        Rect owner;  // the owner's whole frame
+        int width, height;
+        Rect expected;
+    };
+    const Case cases[] = {
+        // Frame 1015 x 764 centred on the owner's centre (800, 600): left 292.5, whole pixels down.
+        {"centred", {100, 100, 1400, 1000}, 1013, 743, {292, 218, 1013, 743}},
+        // Centred its frame would end at 1318, below the screen: lifted until it ends at 1200.
+        {"owner low on the screen", {300, 700, 1200, 471}, 1013, 743, {392, 436, 1013, 743}},
+        {"owner beyond the right and the top", {1300, -300, 800, 500}, 400, 300, {1198, 0, 400, 300}},
+        {"larger than the screen", {0, 0, 800, 600}, 2000, 1500, {0, 0, 2000, 1500}},
+    };
+    for (const Case& c : cases) {
+        const Rect r = centredOver(c.owner, c.width, c.height, frame, screen);
+        EXPECT_EQ(r, c.expected) << c.what << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+    // On a screen that does not start at 0, 0.
+    EXPECT_EQ(centredOver({1600, 0, 400, 300}, 600, 400, {}, {1600, 0, 1280, 1024}), (Rect{1600, 0, 600, 400}));
+}
+
 TEST(Navigation, StepRoundsHalfEvenAndClamps)
 {
     struct Case {

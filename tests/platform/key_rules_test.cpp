@@ -1,10 +1,12 @@
-// The keys every dialog follows: Enter presses the focused button, Alt never types. Keys are
-// sent as QTest sends them, through the application (its filters and the shortcut map).
+// The keys every dialog follows: Enter presses the focused button, Alt never types, Tab stops at
+// the ticked option of a group. Keys are sent as QTest sends them, through the application (its
+// filters and the shortcut map).
 #include "platform/controls.h"
 #include "platform/key_rules.h"
 #include "platform/plain_text_edit.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
@@ -195,4 +198,45 @@ TEST(KeyRules, AltWithALetterLeavesAListWhereItIs)
     window.setFocus();
     QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier);
     EXPECT_EQ(window.keys, 1);
+}
+
+// Tab and Shift+Tab stop at the ticked option of a group, also after another option of it had the
+// focus; options grouped by a button group follow the same rule, and a group with none ticked
+// keeps the stop Qt gives it.
+TEST(KeyRules, TabStopsAtTheTickedOptionOfAGroup)
+{
+    platform::installKeyRules(qApp);
+    QDialog dialog;
+    auto* before = make<QLineEdit>(&dialog, "before", {0, 0, 1500, 300});
+    auto* box = new QWidget(&dialog);
+    auto* first = make<QRadioButton>(box, "first", {0, 0, 1500, 300}, QStringLiteral("First"));
+    auto* second = make<QRadioButton>(box, "second", {0, 400, 1500, 300}, QStringLiteral("Second"));
+    auto* third = make<QRadioButton>(box, "third", {0, 800, 1500, 300}, QStringLiteral("Third"));
+    box->setGeometry(0, 30, 120, 100);
+    auto* after = make<QPushButton>(&dialog, "after", {0, 2400, 1500, 400}, QStringLiteral("After"));
+    dialog.resize(300, 200);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    const auto tabFrom = [](QWidget* from, bool back) {
+        from->setFocus();
+        QTest::keyClick(from, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("(none)");
+    };
+
+    second->setChecked(true);
+    third->setFocus(Qt::MouseFocusReason);  // focused, not ticked: a press that ended off it
+    EXPECT_EQ(tabFrom(before, false), "second");
+    third->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(tabFrom(after, true), "second");
+
+    QButtonGroup group;
+    for (QRadioButton* option : {first, second, third}) group.addButton(option);
+    first->setChecked(true);
+    second->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(tabFrom(before, false), "first");
+
+    group.setExclusive(false);
+    first->setChecked(false);
+    third->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(tabFrom(before, false), "third");  // nothing ticked: the option focused last, as Qt has it
 }
