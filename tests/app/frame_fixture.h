@@ -4,11 +4,13 @@
 // file of the frame tests (a test suite has one fixture type).
 #include "app/commands.h"
 #include "app/frame.h"
+#include "app/startup.h"
 #include "platform/fakes.h"
 #include "tests/app/fake_analysis_window.h"
 #include "tests/app/main_window_parts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolButton>
@@ -24,6 +26,7 @@ protected:
     MainWindow* main = nullptr;
     app::DataBrowser* browser = nullptr;
 
+    void SetUp() override { app::setUpApplication(*qApp); }
     void start()
     {
         main = app::mainWindow();
