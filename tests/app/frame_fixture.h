@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ using app::MainWindow;
 class Frame : public ::testing::Test {
 protected:
     platform::ScopedFakes fakes;
+    QTemporaryDir folder;  // where the fake windows' files lie: nothing of theirs is on the disk
+    QString dataFolder() const { return folder.path() + QLatin1Char('/'); }
     MainWindow* main = nullptr;
     app::DataBrowser* browser = nullptr;
 
@@ -46,6 +49,7 @@ protected:
     FakeAnalysisWindow* open(int n, bool series = false)
     {
         auto* w = new FakeAnalysisWindow(n);
+        w->files.dataDirectory = dataFolder();
         QMdiSubWindow* sub = main->addChildWindow(w);
         sub->setWindowTitle((series ? QStringLiteral("Series ") : QStringLiteral("CTData ")) + QString::number(n));
         sub->resize(300, 200);

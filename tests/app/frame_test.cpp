@@ -142,7 +142,7 @@ TEST_F(Frame, UnloadClearsTheBrowser)
     FakeAnalysisWindow* w = open(4);
     EXPECT_EQ(browser->picover->tag, 4);
     EXPECT_EQ(browser->lbleditExtratagTag, 4);
-    EXPECT_EQ(browser->cmbEditorFilesTag, QStringLiteral("/data/"));
+    EXPECT_EQ(browser->cmbEditorFilesTag, dataFolder());
     EXPECT_EQ(browser->cmdEditTag, QStringLiteral("run1.ctd"));
     EXPECT_EQ(browser->cmbEditorFiles->currentText(), QStringLiteral("run1.ctd"));
     EXPECT_TRUE(browser->cmdEdit->isEnabled());
@@ -281,7 +281,7 @@ TEST_F(Frame, BrowserToolbarAndEditButtonCallTheHooks)
     open(2);
     browser->cmdEdit->click();
     EXPECT_EQ(edits, 1);
-    EXPECT_EQ(browser->editorPath, QStringLiteral("/data/"));
+    EXPECT_EQ(browser->editorPath, dataFolder());
     EXPECT_EQ(browser->editorFile, QStringLiteral("run1.ctd"));
 }
 
