@@ -11,6 +11,9 @@
 #include "bench/ratio_reporter.h"
 #include "diagram/core/defaults.h"
 #include "diagram/core/reduce.h"
+#include "diagram/axes.h"
+#include "diagram/core/ticks.h"
+#include "diagram/core/view.h"
 #include "diagram/diagram_panel.h"
 #include "diagram/overview.h"
 
@@ -49,47 +52,84 @@ state::TabchildData makeSeries(int samples)
     return d;
 }
 
+// A panel whose picture is 1200 x 800 pixels, all curves ticked, at the default view.
 diagram::DiagramPanel* seriesPanel(state::TabchildData& data)
 {
     auto* panel = new diagram::DiagramPanel(data, nullptr);
     panel->setlegend();
     panel->enableFittedEntries();
     for (int i = 0; i < 60; ++i) panel->chk(i)->setChecked(true);
+    panel->picdiagram()->resize(1200, 800);
     panel->Resize();
     return panel;
 }
 
+// The view the scroll bars hold, drawn again as the data browser's page change asks for it.
 void redraw(benchmark::State& state)
 {
     state::TabchildData data = makeSeries(static_cast<int>(state.range(0)));
     std::unique_ptr<diagram::DiagramPanel> panel(seriesPanel(data));
     for (auto _ : state) {
-        QImage img = panel->renderImage(QSize(1200, 800));
+        panel->startscr();
+        QImage img = panel->picture();
         benchmark::DoNotOptimize(img.constBits());
     }
 }
 BENCHMARK(redraw)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Apply(bench::minTime<1.0>);
 
 // A scroll step: every redraw shows another view, so no curve can reuse its last points.
-void scrollWith(benchmark::State& state, bool columnRuns)
+void scroll(benchmark::State& state)
 {
     state::TabchildData data = makeSeries(static_cast<int>(state.range(0)));
     std::unique_ptr<diagram::DiagramPanel> panel(seriesPanel(data));
-    panel->picdiagram()->setColumnSpans(columnRuns);
     const diagram::View v = panel->drawnView();
     int step = 0;
     for (auto _ : state) {
         panel->diastandard(v.left + (step++ % 2) * v.width / 500, v.width, v.top, v.height);
-        QImage img = panel->renderImage(QSize(1200, 800));
+        QImage img = panel->picture();
         benchmark::DoNotOptimize(img.constBits());
     }
 }
-
-void scroll(benchmark::State& state) { scrollWith(state, true); }
 BENCHMARK(scroll)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Apply(bench::minTime<1.0>);
 
-// The same steps drawn segment by segment: the baseline the column runs are measured against.
-void scroll_segments(benchmark::State& state) { scrollWith(state, false); }
+// The same steps with the curves' points drawn segment by segment, one line per pair of
+// neighbouring points: the baseline the column runs are measured against. The panel draws the
+// frame of each view (its curves unticked), this the reduced curves over it.
+void scroll_segments(benchmark::State& state)
+{
+    state::TabchildData data = makeSeries(static_cast<int>(state.range(0)));
+    std::unique_ptr<diagram::DiagramPanel> panel(seriesPanel(data));
+    diagram::DrawingSurface& s = *panel->picdiagram();
+    const diagram::View v = panel->drawnView();
+    std::vector<diagram::CurveSummary> summaries(60);
+    std::vector<QColor> colours(60);
+    for (int i = 0; i < 2 * data.setCount; ++i) {
+        const state::ColMatrix& m = i % 2 ? data.fittedVelocities : data.velocitySamples;
+        summaries[static_cast<std::size_t>(i)].build(m.column(i / 2 + 1) + 1, static_cast<std::size_t>(data.samples()));
+        colours[static_cast<std::size_t>(i)] = panel->piclegend(i)->colour();
+        panel->chk(i)->setChecked(false);
+    }
+    const double dx = data.sampleInterval * 1000.0 * diagram::kXUnitsPerMs;
+    std::vector<double> xy;
+    int step = 0;
+    for (auto _ : state) {
+        panel->diastandard(v.left + (step++ % 2) * v.width / 500, v.width, v.top, v.height);
+        const QSize size = panel->picture().size();  // the frame drawn
+        const QRect plot = diagram::plotRect(s, diagram::layoutAxes(s.scale(), diagram::settings().marginDivisor));
+        const diagram::PixelMapping map{s.scale(), {size.width(), size.height()}};
+        const diagram::ColumnEdges edges(0.0, dx, map.scaleX(plot.left()), map.scaleX(plot.right() + 1), plot.width());
+        s.setClip(plot);
+        for (const int fitted : {0, 1})
+            for (int set = 0; set < data.setCount; ++set) {
+                const auto i = static_cast<std::size_t>(2 * set + fitted);
+                s.setForeColor(colours[i]);
+                diagram::curvePolyline(summaries[i], edges, diagram::kYUnitsPerMps, xy);
+                for (std::size_t k = 0; k + 3 < xy.size(); k += 2) s.polyline(&xy[k], 2);
+            }
+        s.clipOff();
+        benchmark::DoNotOptimize(s.picture().constBits());
+    }
+}
 BENCHMARK(scroll_segments)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Apply(bench::minTime<1.0>);
 
 // A pan step: the right button held, the pointer moved, in the view after one "Zoom in"; each
@@ -110,7 +150,7 @@ void pan(benchmark::State& state)
     for (auto _ : state) {
         const double k = (step++ % 2) ? 1 : -1;
         nav.mousemove(0, 2, 0, x + k * dx, y + k * dy);
-        QImage img = panel->renderImage(QSize(1200, 800));
+        QImage img = panel->picture();
         benchmark::DoNotOptimize(img.constBits());
     }
     nav.mouseup(0, 2, 0, x, y);

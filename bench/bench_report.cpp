@@ -85,14 +85,6 @@ void BM_ReportEndToEnd(benchmark::State& state)
 }
 BENCHMARK(BM_ReportEndToEnd)->Unit(benchmark::kMillisecond)->Apply(bench::minTime<2.0>);
 
-// "A1", "AB12": the cell's name as a sheet shows it (row and column from 0).
-std::string cellName(int row, int col)
-{
-    std::string letters;
-    for (int c = col + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-    return letters + std::to_string(row + 1);
-}
-
 // The cells of the same report, each as "cell<TAB>value" on a line of text, written as the
 // program writes its text files.
 void BM_SameCellsAsPlainText(benchmark::State& state)
@@ -108,7 +100,7 @@ void BM_SameCellsAsPlainText(benchmark::State& state)
             for (const auto& [at, cell] : sheet.cells()) {
                 const platform::CellValue v = cell.value();
                 if (v.kind == platform::CellValue::Kind::Empty) continue;
-                text += cellName(at.row, at.col) + '\t' + (v.isNumber() ? numbers::numberToText(v.number) : v.text) + "\r\n";
+                text += platform::columnName(at.col) + std::to_string(at.row + 1) + '\t' + (v.isNumber() ? numbers::numberToText(v.number) : v.text) + "\r\n";
             }
         }
         if (!platform::writeFileAtomic(path, platform::encodeForReaders(text)).ok) state.SkipWithError("text not written");
