@@ -9,7 +9,7 @@
 //   as before (shortcuts are looked up before the key reaches a control); one that nothing takes
 //   does nothing. A window that takes any key (the splash) still gets it.
 //
-// Installed once on the application by the start-up.
+// Installed on the application by its set-up, which the start-up runs.
 class QObject;
 
 namespace platform {
