@@ -2,13 +2,13 @@
 
 #include "platform/services.h"
 
-#include <QContextMenuEvent>
-#include <QTextEdit>
-#include <QKeyEvent>
 #include <QAbstractScrollArea>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTextEdit>
 
 namespace platform {
 

@@ -21,10 +21,10 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 };
 
-// Every multi-line text box of the program (QPlainTextEdit, QTextEdit), editable or not: the
-// paste key replaces the box's selection by the clipboard's text, and the middle button puts the
-// X11 selection's text where it is clicked, each through platform::clipboard(); without text
-// they do nothing, and Qt's own paste never runs. Installed on the application by its set-up.
+// Every multi-line text box of the program (QPlainTextEdit, QTextEdit): the paste key replaces
+// the box's selection by the clipboard's text, and the middle button puts the X11 selection's
+// text where it is clicked, each through platform::clipboard(). Without text, or in a read-only
+// box, they do nothing; Qt's own paste never runs. Installed on the application by its set-up.
 void installPasteGuard(QObject* application);
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 // What the application's set-up gives the program's windows, as the start-up and these tests'
 // fixture call it: the notepad and the comment boxes paste through the platform clipboard, the
 // paste key its text and the middle button the X11 selection's, and do nothing without text.
-// (The keys it sets up are the keys tests'.) Mouse and keys go through the application as a
-// user's do.
+// (The keys it sets up are what keys_test.cpp drives.) Mouse and keys go through the application
+// as a user's do.
 #include "app/data_browser.h"
 #include "import/frmctsinput.h"
 #include "platform/plain_text_edit.h"
