@@ -353,11 +353,6 @@ void FlexGrid::setFixedAlignment(int col, int code)
     FlexGridModel::setAt(model_->fixedAlign, col, code, -1);
     model_->changedAll();
 }
-int FlexGrid::fixedAlignment(int col) const
-{
-    const int a = FlexGridModel::valueAt(model_->fixedAlign, col, -1);
-    return a >= 0 ? a : colAlignment(col);
-}
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {

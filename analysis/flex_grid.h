@@ -50,7 +50,6 @@ public:
     void setColAlignment(int col, int code);
     int colAlignment(int col) const;
     void setFixedAlignment(int col, int code);
-    int fixedAlignment(int col) const;
 
     void setTextMatrix(int row, int col, const QString& text);  // outside the grid: ignored
     QString textMatrix(int row, int col) const;                 // outside the grid: ""
@@ -69,8 +68,6 @@ public:
     static constexpr int kMaxPictureHeight = 32767;
     static constexpr qint64 kMaxPicturePixels = 16 * 1024 * 1024;
     QImage picture() const;
-
-    FlexGridModel* gridModel() const { return model_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

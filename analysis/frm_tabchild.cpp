@@ -505,7 +505,6 @@ void FrmTabchild::cmbLambda_Click() { cmdDLLNEW->setEnabled(true); }
 
 void FrmTabchild::optFixedCoeff_Click(int index) { data.fixedCoeffOption = static_cast<int16_t>(index); }
 
-double FrmTabchild::selectedLambda() const { return lambdaValue(cmbLambda->currentIndex()); }
 
 void FrmTabchild::cmdDLLNEW_Click()
 {
@@ -545,7 +544,6 @@ void FrmTabchild::Form_Activate()
         files << qs(data.dataFileNames[static_cast<std::size_t>(i)]);
     for (const std::string& name : seriesState.namesOnDisk) onDisk << qs(name);
     browser::showWindow(*this, files, qs(data.dataDirectory), qs(data.windowFileName), onDisk);
-    emit activated();
 }
 
 void FrmTabchild::Form_Unload() { unloadSteps(true); }
@@ -555,7 +553,6 @@ void FrmTabchild::discardFailedOpen() { unloadSteps(false); }
 void FrmTabchild::unloadSteps(bool browserSteps)
 {
     if (unloaded_) return;
-    emit unloading();
     unloaded_ = true;
     if (browserSteps) browser::windowUnloading(*this);
     data.reportWorkbook.reset();

@@ -53,10 +53,8 @@ public:
 
     // ---- identity ------------------------------------------------------------------------
     // The window number as decimal text; set by the dispatcher before the reader runs.
-    QString Tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
     int windowNumber() const override { return tag_.toInt(); }
-    bool isSeriesWindow() const { return data.setCount > 1; }
 
     // ---- state ----------------------------------------------------------------------------
     state::TabchildData data;
@@ -83,8 +81,6 @@ public:
     void cmbLambda_Click();
     void optFixedCoeff_Click(int index);
     void cmdDLLNEW_Click();
-    // lambda of the selected cmbLambda entry (0 when none is selected).
-    double selectedLambda() const;
 
     // ---- report --------------------------------------------------------------------------------
     // "Report ...": runs the report command the frame installed (setReportCommand).
@@ -98,7 +94,6 @@ public:
     void Form_Unload();
     // Discards a window whose open failed: nothing of the data browser is touched.
     void discardFailedOpen();
-    bool isUnloaded() const { return unloaded_; }
 
     // Selects a page of SSTab2 and runs its click handling (as a click by the user does).
     void selectPage(int page) override;
@@ -162,10 +157,6 @@ public:
     QSlider* sldBlendExcel = nullptr;         // 0..255: the transparency of the fading picture
     QLabel* picDestExcel = nullptr;           // where the picture fades in
     QLabel* picSrcExcel = nullptr;            // the picture, hidden
-
-signals:
-    void activated();   // Form_Activate ran
-    void unloading();   // Form_Unload is about to run its steps
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

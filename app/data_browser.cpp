@@ -238,14 +238,6 @@ bool DataBrowser::removeWindowNodes(int n)
     return false;
 }
 
-QTreeWidgetItem* DataBrowser::findNode(const QString& key) const
-{
-    QTreeWidgetItemIterator it(TreeView1);
-    for (; *it; ++it)
-        if ((*it)->data(0, kNodeKeyRole).toString() == key && (*it) != datafilesNode) return *it;
-    return nullptr;
-}
-
 // ---- what the analysis windows switch ---------------------------------------------------------
 
 void DataBrowser::showWindowFiles(int windowNumber, const QStringList& dataFileNames, const QString& folder,

@@ -107,7 +107,6 @@ public:
                                const QString& projectText);
     // Removes the first window node of window n with its children; false when there is none.
     bool removeWindowNodes(int windowNumber);
-    QTreeWidgetItem* findNode(const QString& key) const;
 
     // ---- what the analysis window's activation and unload switch --------------------------------
     // Lists the window's data files (item 0 selected), sets the three tags and the overview

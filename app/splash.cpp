@@ -143,10 +143,8 @@ void Frmstart::finish()
         target_->show();
         target_->raise();
         target_->activateWindow();
-        ++shows_;
     }
     close();
-    emit ended();
 }
 
 }  // namespace app

@@ -50,11 +50,6 @@ public:
     void tmr1_Timer();
     void tmr2_Timer();
     void sldBlend_Change();
-    bool finished() const { return finished_; }
-    int targetShows() const { return shows_; }
-
-signals:
-    void ended();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -66,7 +61,6 @@ private:
     QPointer<QWidget> target_;
     bool started_ = false;
     bool finished_ = false;
-    int shows_ = 0;
 };
 
 }  // namespace app

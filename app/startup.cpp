@@ -9,19 +9,28 @@
 
 #include <QApplication>
 
+namespace app {
+
+void setUpApplication(QApplication& application)
+{
+    QApplication::setWindowIcon(artwork::applicationIcon());
+    QApplication::setFont(platform::applicationFont());
+    // The program ends with the main window, whatever else (About box, hidden forms) is open.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Every text box pastes through the platform clipboard, never through Qt's own paste.
+    platform::installPasteGuard(&application);
+    // Enter presses the focused button; Alt never types into a text box.
+    platform::installKeyRules(&application);
+}
+
+}  // namespace app
+
 int runTarnwell(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tarnwell"));
     QApplication::setApplicationName(QStringLiteral("Tarnwell"));
-    QApplication::setWindowIcon(artwork::applicationIcon());
-    QApplication::setFont(platform::applicationFont());
-    // The program ends with the main window, whatever else (About box, hidden forms) is open.
-    QApplication::setQuitOnLastWindowClosed(false);
-    // Qt 6.4 crashes when a text box pastes from a clipboard without text.
-    platform::installPasteGuard(&application);
-    // Enter presses the focused button; Alt never types into a text box.
-    platform::installKeyRules(&application);
+    app::setUpApplication(application);
 
     auto* splash = new app::Frmstart;
     splash->setAttribute(Qt::WA_DeleteOnClose);

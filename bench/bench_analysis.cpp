@@ -54,7 +54,7 @@ void BM_ParseDataFile(benchmark::State& state)
         benchmark::DoNotOptimize(data.velocitySamples.data());
     }
 }
-BENCHMARK(BM_ParseDataFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseDataFile)->Unit(benchmark::kMillisecond)->Apply(bench::asFound);
 
 void BM_FromCharsBaseline(benchmark::State& state)
 {
@@ -74,7 +74,7 @@ void BM_FromCharsBaseline(benchmark::State& state)
         benchmark::DoNotOptimize(values.data());
     }
 }
-BENCHMARK(BM_FromCharsBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FromCharsBaseline)->Unit(benchmark::kMillisecond)->Apply(bench::asFound);
 
 void BM_OpenWindowEndToEnd(benchmark::State& state)
 {
@@ -95,7 +95,7 @@ void BM_OpenWindowEndToEnd(benchmark::State& state)
         benchmark::DoNotOptimize(window.data.velocitySamples.data());
     }
 }
-BENCHMARK(BM_OpenWindowEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenWindowEndToEnd)->Unit(benchmark::kMillisecond)->Apply(bench::iterations<3>);
 
 }  // namespace
 
@@ -106,5 +106,5 @@ int main(int argc, char** argv)
     bench::RatioReporter reporter;
     reporter.run(argc, argv);
     reporter.printRatio("parse against a from_chars pass", "BM_ParseDataFile", "BM_FromCharsBaseline", " (target within 1.5)");
-    return 0;
+    return reporter.exitCode();
 }

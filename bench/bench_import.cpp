@@ -58,7 +58,7 @@ void BM_ImportAndWrite(benchmark::State& state)
         benchmark::DoNotOptimize(text.data());
     }
 }
-BENCHMARK(BM_ImportAndWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportAndWrite)->Unit(benchmark::kMillisecond)->Apply(bench::asFound);
 
 void BM_FromCharsBaseline(benchmark::State& state)
 {
@@ -83,7 +83,7 @@ void BM_FromCharsBaseline(benchmark::State& state)
         benchmark::DoNotOptimize(lo + hi);
     }
 }
-BENCHMARK(BM_FromCharsBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FromCharsBaseline)->Unit(benchmark::kMillisecond)->Apply(bench::asFound);
 
 }  // namespace
 
@@ -92,5 +92,5 @@ int main(int argc, char** argv)
     bench::RatioReporter reporter;
     reporter.run(argc, argv);
     reporter.printRatio("import and write against from_chars and to_chars", "BM_ImportAndWrite", "BM_FromCharsBaseline");
-    return 0;
+    return reporter.exitCode();
 }

@@ -31,7 +31,7 @@ constexpr int kSamples = 100000;
 
 // The window of the series, calculated, in ten groups of three, every curve ticked.
 struct Fixture {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "tw-bench-report";
+    bench::ScratchFolder dir{"tw-bench-report"};
     platform::ScopedFakes fakes;
     analysis::FrmTabchild window;
 
@@ -39,10 +39,11 @@ struct Fixture {
     {
         analysis::setCoastfitPath(QCoreApplication::applicationDirPath() + "/libCoastfit.so");
         analysis::setReportCommand(report::cmdExcel_Click);
-        const std::string series = bench::writeSeries(dir, kFiles, kSamples);
+        if (!dir.ok()) giveUp("no scratch folder");
+        const std::string series = bench::writeSeries(dir.path(), kFiles, kSamples);
         window.resize(800, 646);
         window.show();
-        if (!analysis::ctsOpen(window, QString::fromStdString(series))) std::exit(1);
+        if (!analysis::ctsOpen(window, QString::fromStdString(series))) giveUp("the series did not open");
         window.cmbLambda->setCurrentIndex(4);
         window.cmbLambda_Click();
         window.cmdDLLNEW_Click();
@@ -52,15 +53,13 @@ struct Fixture {
         }
         for (int i = 0; i < 2 * kFiles; ++i) window.framedia->chk(i)->setChecked(true);
         QApplication::processEvents();
-        if (!fakes.messages.shown.empty()) {
-            std::fprintf(stderr, "bench window: %s\n", fakes.messages.last().text.c_str());
-            std::exit(1);
-        }
+        if (!fakes.messages.shown.empty()) giveUp(fakes.messages.last().text);
     }
-    ~Fixture()
+    [[noreturn]] void giveUp(const std::string& why)
     {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        std::fprintf(stderr, "bench window: %s\n", why.c_str());
+        dir.remove();
+        std::exit(1);
     }
 };
 
@@ -75,37 +74,39 @@ Fixture& fixture()
 void BM_ReportEndToEnd(benchmark::State& state)
 {
     Fixture& f = fixture();
-    const QString path = QString::fromStdString((f.dir / "report.xlsx").string());
+    const QString path = QString::fromStdString((f.dir.path() / "report.xlsx").string());
     for (auto _ : state) {
         f.fakes.files.answer(path);
         f.window.cmdExcel->click();
         if (!f.fakes.messages.shown.empty()) state.SkipWithError(f.fakes.messages.last().text.c_str());
     }
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(f.dir / "report.xlsx"));
+    std::error_code ec;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(f.dir.path() / "report.xlsx", ec));
 }
-BENCHMARK(BM_ReportEndToEnd)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ReportEndToEnd)->Unit(benchmark::kMillisecond)->Apply(bench::minTime<2.0>);
 
-// The cells of the same report, each as "cell<TAB>value" on a line of text.
+// The cells of the same report, each as "cell<TAB>value" on a line of text, written as the
+// program writes its text files.
 void BM_SameCellsAsPlainText(benchmark::State& state)
 {
     Fixture& f = fixture();
     const report::ReportBuild build = report::buildReport(report::reportInput(f.window));
-    const std::string path = (f.dir / "report.txt").string();
+    const std::string path = (f.dir.path() / "report.txt").string();
     for (auto _ : state) {
-        std::vector<std::string> lines;
+        std::string text;
         for (int s = 0; s < build.workbook.sheetCount(); ++s) {
             const platform::Worksheet& sheet = build.workbook.sheetAt(s);
-            lines.push_back(sheet.name());
+            text += sheet.name() + "\r\n";
             for (const auto& [at, cell] : sheet.cells()) {
                 const platform::CellValue v = cell.value();
                 if (v.kind == platform::CellValue::Kind::Empty) continue;
-                lines.push_back(platform::cellName(at.row, at.col) + '\t' + (v.isNumber() ? numbers::numberToText(v.number) : v.text));
+                text += platform::columnName(at.col) + std::to_string(at.row + 1) + '\t' + (v.isNumber() ? numbers::numberToText(v.number) : v.text) + "\r\n";
             }
         }
-        if (!platform::writeTextLines(path, lines).ok) state.SkipWithError("text not written");
+        if (!platform::writeFileAtomic(path, platform::encodeForReaders(text)).ok) state.SkipWithError("text not written");
     }
 }
-BENCHMARK(BM_SameCellsAsPlainText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SameCellsAsPlainText)->Unit(benchmark::kMillisecond)->Apply(bench::asFound);
 
 }  // namespace
 
@@ -115,9 +116,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     bench::RatioReporter reporter;
     reporter.run(argc, argv);
-    reporter.printRatio("report against the plain text of its cells", "BM_ReportEndToEnd/min_time:2.000",
-                        "BM_SameCellsAsPlainText", " (target: the report under 2000 ms)");
+    reporter.printRatio("report against the plain text of its cells", "BM_ReportEndToEnd", "BM_SameCellsAsPlainText",
+                        " (target: the report under 2000 ms)");
     theFixture.reset();
     analysis::setReportCommand({});
-    return 0;
+    return reporter.exitCode();
 }

@@ -19,25 +19,24 @@ constexpr int kSamples = 100000;
 
 // 30 noise-free coast-downs, slightly different per run, written once into a scratch folder.
 struct Fixture {
-    std::filesystem::path dir;
+    bench::ScratchFolder dir{"tw-bench-series"};
     std::string seriesPath;
     state::TabchildData data;
 
     Fixture()
     {
-        dir = std::filesystem::temp_directory_path() / "tw-bench-series";
-        seriesPath = bench::writeSeries(dir, kFiles, kSamples);
+        if (!dir.ok()) {
+            std::fprintf(stderr, "bench series: no scratch folder\n");
+            std::exit(1);
+        }
+        seriesPath = bench::writeSeries(dir.path(), kFiles, kSamples);
         auto load = series::loadSeries(seriesPath);
         if (!load.content) {
             std::fprintf(stderr, "bench series refused: %s\n", load.message ? load.message->text.c_str() : "");
+            dir.remove();
             std::exit(1);
         }
         series::applySeries(std::move(*load.content), data);
-    }
-    ~Fixture()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 
@@ -84,7 +83,7 @@ void BM_OpenSeries(benchmark::State& state)
         benchmark::DoNotOptimize(d.fitReference.data());
     }
 }
-BENCHMARK(BM_OpenSeries)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenSeries)->Unit(benchmark::kMillisecond)->Apply(bench::iterations<3>);
 
 void BM_CoupledCalculation(benchmark::State& state)
 {
@@ -94,7 +93,7 @@ void BM_CoupledCalculation(benchmark::State& state)
         benchmark::DoNotOptimize(o.coefficients.data());
     }
 }
-BENCHMARK(BM_CoupledCalculation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoupledCalculation)->Unit(benchmark::kMillisecond)->Apply(bench::asFound);
 
 void BM_ThirtySingleCalculations(benchmark::State& state)
 {
@@ -104,7 +103,7 @@ void BM_ThirtySingleCalculations(benchmark::State& state)
         benchmark::DoNotOptimize(o.coefficients.data());
     }
 }
-BENCHMARK(BM_ThirtySingleCalculations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThirtySingleCalculations)->Unit(benchmark::kMillisecond)->Apply(bench::asFound);
 
 }  // namespace
 
@@ -115,5 +114,5 @@ int main(int argc, char** argv)
     reporter.printRatio("coupled calculation of " + std::to_string(kFiles) + " runs x " + std::to_string(kSamples) +
                             " samples against " + std::to_string(kFiles) + " single calculations",
                         "BM_CoupledCalculation", "BM_ThirtySingleCalculations");
-    return 0;
+    return reporter.exitCode();
 }

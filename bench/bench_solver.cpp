@@ -61,8 +61,8 @@ void BM_baseline_read_and_tan(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ccoeff)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_baseline_read_and_tan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ccoeff)->Unit(benchmark::kMillisecond)->Apply(bench::asFound);
+BENCHMARK(BM_baseline_read_and_tan)->Unit(benchmark::kMillisecond)->Apply(bench::asFound);
 
 }  // namespace
 
@@ -72,5 +72,5 @@ int main(int argc, char** argv) {
     reporter.run(argc, argv);
     reporter.printRatio("ccoeff against a read and one tan per sample", "BM_ccoeff", "BM_baseline_read_and_tan",
                         " (target <= 1.5)");
-    return 0;
+    return reporter.exitCode();
 }

@@ -32,8 +32,8 @@ const CurveSummary& CurveSummaries::get(int index, const state::TabchildData& da
     return c.summary;
 }
 
-void CurveLayer::draw(DrawingSurface& s, const state::TabchildData& data, bool fitted, bool reduce,
-                      const CurveStyles& styles, const QRect& plot)
+void CurveLayer::draw(DrawingSurface& s, const state::TabchildData& data, bool fitted, const CurveStyles& styles,
+                      const QRect& plot)
 {
     const state::ColMatrix& m = fitted ? data.fittedVelocities : data.velocitySamples;
     if (m.empty() || plot.isEmpty()) return;
@@ -47,8 +47,6 @@ void CurveLayer::draw(DrawingSurface& s, const state::TabchildData& data, bool f
     const double right = map.scaleX(plot.right() + 1);
     const int columns = plot.width();
     const int sets = std::min({data.setCount, m.cols(), 30});
-    std::vector<CurvePoint> pts;
-    std::vector<double> xy;
     const ColumnEdges edges(0.0, dxUnits, left, right, columns);
     s.setDrawWidth(1);
     s.setDotted(false);
@@ -59,32 +57,21 @@ void CurveLayer::draw(DrawingSurface& s, const state::TabchildData& data, bool f
         if (!style.shown) continue;
         s.setForeColor(style.colour);
         // Row 0 is never drawn: row r lies at time (r - 1) * dt.
-        const double* v = m.column(set) + 1;
-        if (reduce) {
-            std::uint64_t generation = 0;
-            const CurveSummary& summary = summaries_.get(index, data, m, set, rows, generation);
-            Kept& c = kept_[static_cast<std::size_t>(index)];
-            if (!c.valid || c.generation != generation || c.viewLeft != left || c.viewRight != right ||
-                c.dx != dxUnits || c.columns != columns) {
-                curvePolyline(summary, edges, kYUnitsPerMps, c.xy);
-                c.valid = true;
-                c.generation = generation;
-                c.viewLeft = left;
-                c.viewRight = right;
-                c.dx = dxUnits;
-                c.columns = columns;
-                c.line = ++lines_;
-            }
-            s.polyline(c.xy.data(), c.xy.size() / 2, &c.pixels, c.line);
-        } else {
-            curvePoints(v, static_cast<std::size_t>(rows), 0.0, dxUnits, left, right, columns, false, pts);
-            xy.resize(pts.size() * 2);
-            for (std::size_t i = 0; i < pts.size(); ++i) {
-                xy[2 * i] = pts[i].x;
-                xy[2 * i + 1] = pts[i].y * kYUnitsPerMps;
-            }
-            s.polyline(xy.data(), xy.size() / 2);
+        std::uint64_t generation = 0;
+        const CurveSummary& summary = summaries_.get(index, data, m, set, rows, generation);
+        Kept& c = kept_[static_cast<std::size_t>(index)];
+        if (!c.valid || c.generation != generation || c.viewLeft != left || c.viewRight != right || c.dx != dxUnits ||
+            c.columns != columns) {
+            curvePolyline(summary, edges, kYUnitsPerMps, c.xy);
+            c.valid = true;
+            c.generation = generation;
+            c.viewLeft = left;
+            c.viewRight = right;
+            c.dx = dxUnits;
+            c.columns = columns;
+            c.line = ++lines_;
         }
+        s.polyline(c.xy.data(), c.xy.size() / 2, &c.pixels, c.line);
     }
     s.clipOff();
     s.setForeColor(QColor(0, 0, 0));

@@ -55,7 +55,7 @@ DiagramPanel::DiagramPanel(state::TabchildData& data, QWidget* parent) : QWidget
     picdiagram_ = make<DrawingSurface>(this, "picdiagram");
     picdiagram_->setProperty("index", 0);
     picdiagram_->setProperty("tag", QStringLiteral("Picture"));
-    picdiagram_->setRenderer([this](DrawingSurface& s) { render(s, reduce_); });
+    picdiagram_->setRenderer([this](DrawingSurface& s) { render(s); });
 
     nav_ = new Navigation(this, picdiagram_, *this);
     connect(nav_, &Navigation::barMoved, this, [this] { startscr(); });
@@ -161,7 +161,6 @@ void DiagramPanel::diastandard(double left, double width, double top, double hei
     }
     scrbarsettings(left, width, top, height);
     drawinoverview(u.left, u.width, u.top, u.height);
-    emit viewDrawn(u.left, u.width, u.top, u.height);
 }
 
 void DiagramPanel::startzoom(double left, double width, double top, double height)
@@ -236,17 +235,9 @@ void DiagramPanel::clearDiagram()
 
 QImage DiagramPanel::picture() const { return picdiagram_->picture(); }
 
-QImage DiagramPanel::renderImage(QSize size, bool reduce)
-{
-    reduce_ = reduce;
-    QImage img = picdiagram_->renderTo(size);
-    reduce_ = true;
-    return img;
-}
-
 // --- Drawing ---------------------------------------------------------------------------------
 
-void DiagramPanel::render(DrawingSurface& s, bool reduce)
+void DiagramPanel::render(DrawingSurface& s)
 {
     s.cls();
     if (!hasView_) return;
@@ -255,8 +246,8 @@ void DiagramPanel::render(DrawingSurface& s, bool reduce)
     drawaxes(s, {legend_->lblscale()->colour(), nav_->gridOn(), n}, axes);
     const CurveStyles styles = legend_->curveStyles();
     const QRect plot = plotRect(s, axes);
-    curves_.draw(s, data_, false, reduce, styles, plot);
-    curves_.draw(s, data_, true, reduce, styles, plot);
+    curves_.draw(s, data_, false, styles, plot);
+    curves_.draw(s, data_, true, styles, plot);
 }
 
 void DiagramPanel::drawMiniature(DrawingSurface& s)
@@ -265,8 +256,8 @@ void DiagramPanel::drawMiniature(DrawingSurface& s)
     const AxesLayout axes = layoutOverviewAxes(s.scale());
     const CurveStyles styles = legend_->curveStyles();
     const QRect plot = plotRect(s, axes);
-    overviewCurves_.draw(s, data_, false, true, styles, plot);
-    overviewCurves_.draw(s, data_, true, true, styles, plot);
+    overviewCurves_.draw(s, data_, false, styles, plot);
+    overviewCurves_.draw(s, data_, true, styles, plot);
     drawOverviewFrame(s, axes);
 }
 

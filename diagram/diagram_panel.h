@@ -91,13 +91,7 @@ public:
     // The view last drawn (ms, m/s).
     View drawnView() const { return drawnView_; }
 
-    // Renders the diagram as it stands into an image of the given size (export at another size,
-    // benchmarks). `reduce` false draws every sample in view (the comparison rendering).
-    QImage renderImage(QSize size, bool reduce = true);
-
 signals:
-    // The view just drawn, in internal units (unstretched): the rectangle of the overview.
-    void viewDrawn(double left, double width, double top, double height);
     // Navigation was switched off after an overflow: the data browser stops redrawing this window.
     void navigationSwitchedOff();
 
@@ -109,7 +103,7 @@ private:
     void startzoom(const View& v) override { startzoom(v.left, v.width, v.top, v.height); }
     void scrbarsettings(const View& v) override { scrbarsettings(v.left, v.width, v.top, v.height); }
     void layoutControls(int widthTwips, int heightTwips);
-    void render(DrawingSurface& s, bool reduce);
+    void render(DrawingSurface& s);
     void drawMiniature(DrawingSurface& s);
     OverviewSurface* overview() const { return overview_ ? overview_() : nullptr; }
     void onLegendToggled();
@@ -130,7 +124,6 @@ private:
     bool overflowed_ = false;
     bool hasView_ = false;
     View drawnView_;
-    bool reduce_ = true;
 };
 
 }  // namespace diagram

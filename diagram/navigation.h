@@ -41,7 +41,6 @@ public:
     // After an overflow: no mouse zoom or pan, no zoom buttons, position bars or "1:1". The
     // picture keeps its focus, so it can still be copied.
     void switchOff();
-    bool switchedOff() const { return off_; }
 
     void place(const PanelLayout& layout);
     bool gridOn() const;

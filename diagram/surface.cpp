@@ -92,7 +92,6 @@ void DrawingSurface::setBackColor(const QColor& c)
 
 QImage& DrawingSurface::target()
 {
-    if (redirect_) return *redirect_;
     ensureImage(size());
     return image_;
 }
@@ -383,7 +382,7 @@ void DrawingSurface::polyline(const double* xy, std::size_t points, PolylinePixe
                         fore_.rgb()};
         // The same line at the same scale, size and clip covers the same pixels.
         const bool same = keep && keep->line_ == line && keep->scale_ == scale_ && keep->size_ == img.size() &&
-                          keep->area_ == area && keep->columnSpans_ == columnSpans_;
+                          keep->area_ == area;
         // Drawn before and noted: fill them again.
         if (same && keep->valid_) {
             if (!keep->rowsBuilt_) keep->buildRows(h);
@@ -395,7 +394,7 @@ void DrawingSurface::polyline(const double* xy, std::size_t points, PolylinePixe
         const double ox = -scale_.left * r.kx;
         const double oy = -scale_.top * r.ky;
         // Runs pay where the columns hold several points each; a sparser line is drawn as is.
-        const bool runs = columnSpans_ && points > static_cast<std::size_t>(area.width());
+        const bool runs = points > static_cast<std::size_t>(area.width());
         // A line is noted only when it is drawn a second time: a pan or a scroll draws each
         // view once and pays nothing for it.
         if (!same) {
@@ -406,7 +405,6 @@ void DrawingSurface::polyline(const double* xy, std::size_t points, PolylinePixe
                 keep->scale_ = scale_;
                 keep->size_ = img.size();
                 keep->area_ = area;
-                keep->columnSpans_ = columnSpans_;
             }
             return;
         }
@@ -449,8 +447,7 @@ void DrawingSurface::print(const QString& text)
 
 QSize DrawingSurface::pictureSize() const
 {
-    const QImage* dev = redirect_ ? redirect_ : &image_;
-    return dev->isNull() ? size() : dev->size();
+    return image_.isNull() ? size() : image_.size();
 }
 
 namespace {
@@ -464,10 +461,10 @@ QFontMetricsF metricsOn(const QFont& font, const QImage* dev)
 
 double DrawingSurface::textWidthPixels(const QString& text) const
 {
-    return metricsOn(font_, redirect_ ? redirect_ : &image_).horizontalAdvance(text);
+    return metricsOn(font_, &image_).horizontalAdvance(text);
 }
 
-double DrawingSurface::textHeightPixels() const { return metricsOn(font_, redirect_ ? redirect_ : &image_).height(); }
+double DrawingSurface::textHeightPixels() const { return metricsOn(font_, &image_).height(); }
 
 void DrawingSurface::requestRender()
 {
@@ -499,24 +496,6 @@ QImage DrawingSurface::picture() const
     self->flushRender();
     self->ensureImage(size());
     return image_;
-}
-
-QImage DrawingSurface::renderTo(QSize sz)
-{
-    QImage img(sz.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    img.fill(back_);
-    if (!renderer_ || rendering_) return img;
-    rendering_ = true;
-    redirect_ = &img;
-    const bool keep = autoRedraw_;
-    autoRedraw_ = true;
-    std::vector<OverlayLine> overlay = std::move(overlay_);  // the screen's, not this image's
-    renderer_(*this);
-    overlay_ = std::move(overlay);
-    autoRedraw_ = keep;
-    redirect_ = nullptr;
-    rendering_ = false;
-    return img;
 }
 
 void DrawingSurface::paintEvent(QPaintEvent*)

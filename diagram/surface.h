@@ -49,7 +49,6 @@ private:
     Scale scale_;
     QSize size_;
     QRect area_;
-    bool columnSpans_ = true;
     std::vector<Run> runs_;
     bool rowsBuilt_ = false;
     std::vector<Span> rows_;
@@ -74,9 +73,7 @@ public:
 
     QColor backColor() const { return back_; }
     void setBackColor(const QColor& c);
-    QColor foreColor() const { return fore_; }
     void setForeColor(const QColor& c) { fore_ = c; }
-    int drawWidth() const { return drawWidth_; }
     void setDrawWidth(int w) { drawWidth_ = w < 1 ? 1 : w; }
     bool dotted() const { return dotted_; }
     void setDotted(bool d) { dotted_ = d; }
@@ -93,10 +90,6 @@ public:
     // line are kept there and filled again while `line` (the caller's name for these points),
     // the scale and the picture size stay.
     void polyline(const double* xy, std::size_t points, PolylinePixels* keep = nullptr, std::uint64_t line = 0);
-    // Off: one-pixel polylines are drawn segment by segment, not as one span per pixel column
-    // (the reference the faster drawing is compared with).
-    void setColumnSpans(bool on) { columnSpans_ = on; }
-    bool columnSpans() const { return columnSpans_; }
     void setCurrent(double x, double y) { curX_ = x; curY_ = y; }
     // Text with its upper left corner at the current position.
     void print(const QString& text);
@@ -104,7 +97,7 @@ public:
     // that each lies whole inside the picture).
     double textWidthPixels(const QString& text) const;
     double textHeightPixels() const;
-    // The size of the picture drawn on: the image, or the one a rendering goes to.
+    // The size of the picture drawn on.
     QSize pictureSize() const;
 
     // Pixel position of a point in scale units, and back.
@@ -119,13 +112,9 @@ public:
     void setRenderer(std::function<void(DrawingSurface&)> renderer) { renderer_ = std::move(renderer); }
     void requestRender();
     void cancelRender() { renderPending_ = false; }
-    bool renderPending() const { return renderPending_; }
-    // Renders into an image of the given size instead of the widget's (benchmarks, comparisons).
-    QImage renderTo(QSize size);
 
     // Mouse events go out only while enabled (navigation off keeps the picture copyable).
     void setMouseNavigation(bool on) { mouseNavigation_ = on; }
-    bool mouseNavigation() const { return mouseNavigation_; }
 
 signals:
     // Button 1 left, 2 right, 4 middle (a move reports the buttons held); x, y in scale units.
@@ -151,7 +140,6 @@ private:
 
     Scale scale_;
     mutable QImage image_;
-    QImage* redirect_ = nullptr;
     QColor back_{255, 255, 255};
     QColor fore_{0, 0, 0};
     int drawWidth_ = 1;
@@ -170,7 +158,6 @@ private:
     mutable bool renderPending_ = false;
     bool mouseNavigation_ = true;
     bool rendering_ = false;
-    bool columnSpans_ = true;
 };
 
 }  // namespace diagram

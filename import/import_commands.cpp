@@ -133,7 +133,6 @@ void runImportDialogs(QWidget* parent)
 }  // namespace
 
 FrmListview* listviewForm(QWidget* parent) { return gListview.get(parent); }
-bool listviewLoaded() { return gListview.loaded(); }
 void unloadListview() { gListview.unload(); }
 
 FrmDataInput* dataInputForm(QWidget* parent) { return gDataInput.get(parent); }

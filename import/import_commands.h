@@ -21,7 +21,6 @@ class FrmDataInput;
 
 // The structure dialog; loaded (with its defaults) on first access.
 FrmListview* listviewForm(QWidget* parent = nullptr);
-bool listviewLoaded();
 void unloadListview();
 
 // The parameter form; loaded (with its defaults) on first access. The parameter editor fills

@@ -91,11 +91,13 @@ public:
 };
 
 // A clipboard in memory: setting text drops the picture and the other way round, as the
-// desktop clipboard does.
+// desktop clipboard does. The X11 selection beside it holds what setSelectionText gave it.
 class MemoryClipboard final : public ClipboardService {
 public:
     QString text() const override { return text_; }
     bool hasText() const override { return !text_.isEmpty(); }
+    QString selectionText() const override { return selection_; }
+    void setSelectionText(const QString& text) { selection_ = text; }
     void setText(const QString& text) override { text_ = text; image_ = QImage(); }
     QImage image() const override { return image_; }
     void setImage(const QImage& image) override { image_ = image; text_.clear(); }
@@ -104,6 +106,7 @@ public:
 private:
     QString text_;
     QImage image_;
+    QString selection_;
 };
 
 // Records every document opened and answers with `result` (default: success, 42), or with the

@@ -11,7 +11,7 @@
 // - Tab and Shift+Tab stop at the ticked option of a group of options, never at another one of
 //   it, whichever of them had the focus last; the arrow keys move within the group.
 //
-// Installed once on the application by the start-up.
+// Installed on the application by its set-up, which the start-up runs.
 class QObject;
 
 namespace platform {

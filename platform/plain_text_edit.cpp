@@ -2,13 +2,13 @@
 
 #include "platform/services.h"
 
-#include <QClipboard>
+#include <QAbstractScrollArea>
 #include <QContextMenuEvent>
-#include <QTextEdit>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTextEdit>
 
 namespace platform {
 
@@ -18,16 +18,6 @@ void PlainTextEdit::safePaste()
 {
     if (isReadOnly() || !clipboard().hasText()) return;
     insertPlainText(clipboard().text());
-}
-
-void PlainTextEdit::keyPressEvent(QKeyEvent* event)
-{
-    if (event == QKeySequence::Paste) {
-        safePaste();
-        event->accept();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
 }
 
 void PlainTextEdit::contextMenuEvent(QContextMenuEvent* event)
@@ -44,24 +34,6 @@ void PlainTextEdit::contextMenuEvent(QContextMenuEvent* event)
     delete menu;
 }
 
-void PlainTextEdit::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::MiddleButton) {  // the X11 selection paste
-        event->accept();
-        return;
-    }
-    QPlainTextEdit::mousePressEvent(event);
-}
-
-void PlainTextEdit::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::MiddleButton) {
-        event->accept();
-        return;
-    }
-    QPlainTextEdit::mouseReleaseEvent(event);
-}
-
 bool PlainTextEdit::canInsertFromMimeData(const QMimeData* source) const
 {
     return source && source->hasText() && QPlainTextEdit::canInsertFromMimeData(source);
@@ -75,9 +47,27 @@ void PlainTextEdit::insertFromMimeData(const QMimeData* source)
 
 namespace {
 
+// The box's text at its cursor, or, given a point of its viewport, at that point; nothing in a
+// read-only box.
+template <class Box>
+bool insertInto(QObject* o, const QString& text, const QPoint* at)
+{
+    auto* box = qobject_cast<Box*>(o);
+    if (!box) return false;
+    if (box->isReadOnly()) return true;
+    if (at) box->setTextCursor(box->cursorForPosition(*at));
+    box->insertPlainText(text);
+    return true;
+}
+
 bool isMultiLineText(const QObject* o)
 {
     return qobject_cast<const QPlainTextEdit*>(o) || qobject_cast<const QTextEdit*>(o);
+}
+
+void paste(QObject* box, const QString& text, const QPoint* at = nullptr)
+{
+    insertInto<QPlainTextEdit>(box, text, at) || insertInto<QTextEdit>(box, text, at);
 }
 
 class PasteGuard final : public QObject {
@@ -89,17 +79,26 @@ protected:
     {
         switch (event->type()) {
         case QEvent::KeyPress:
-            if (isMultiLineText(watched) && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) &&
-                !systemClipboardHasText(QClipboard::Clipboard))
-                return true;
-            break;
+            if (!isMultiLineText(watched) || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) break;
+            if (clipboard().hasText()) paste(watched, clipboard().text());
+            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
-            // The viewport receives the mouse; its parent is the text box.
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton && watched->isWidgetType() &&
-                isMultiLineText(watched->parent()) && !systemClipboardHasText(QClipboard::Selection))
-                return true;
-            break;
+        case QEvent::MouseButtonDblClick: {
+            // The viewport receives the mouse; its parent is the text box. The selection is
+            // pasted as the button is released, where Qt's text boxes paste it.
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            QObject* box = watched->parent();
+            if (mouse->button() != Qt::MiddleButton || !isMultiLineText(box) ||
+                static_cast<QAbstractScrollArea*>(box)->viewport() != watched)
+                break;
+            const QString selection = clipboard().selectionText();
+            if (event->type() == QEvent::MouseButtonRelease && !selection.isEmpty()) {
+                const QPoint at = mouse->position().toPoint();
+                paste(box, selection, &at);
+            }
+            return true;
+        }
         default: break;
         }
         return false;

@@ -1,7 +1,8 @@
 #pragma once
-// A multi-line text box whose every paste goes through the platform clipboard and does nothing
-// when it holds no text. (Qt 6.4's own paste path crashes on an empty X11 clipboard, so the
-// key, the context menu, the middle button and drops are all routed here.)
+// The pastes of the program's multi-line text boxes. Every one goes through the platform
+// clipboard and does nothing when it holds no text: Qt 6.4's own paste path crashes on an empty
+// X11 clipboard. The paste guard serves the paste key and the middle button of every box; this
+// box adds its context menu and drops.
 #include <QPlainTextEdit>
 
 namespace platform {
@@ -15,17 +16,15 @@ public:
     void safePaste();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 };
 
-// Guards every multi-line text box of the program (QPlainTextEdit, QTextEdit) in the same way:
-// a paste key or middle-button paste is dropped while the clipboard holds no text. Installed
-// once on the application by the start-up.
+// Every multi-line text box of the program (QPlainTextEdit, QTextEdit): the paste key replaces
+// the box's selection by the clipboard's text, and the middle button puts the X11 selection's
+// text where it is clicked, each through platform::clipboard(). Without text, or in a read-only
+// box, they do nothing; Qt's own paste never runs. Installed on the application by its set-up.
 void installPasteGuard(QObject* application);
 
 }  // namespace platform

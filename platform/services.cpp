@@ -212,25 +212,20 @@ public:
     }
 };
 
-}  // namespace
-
-bool systemClipboardHasText(QClipboard::Mode mode)
+// The text of the desktop's clipboard or of its X11 selection; empty when it holds none. Asked
+// through its data, as Qt 6.4 crashes when its own paste path meets a clipboard without text.
+QString systemClipboardText(QClipboard::Mode mode)
 {
     const QClipboard* c = QGuiApplication::clipboard();
     const QMimeData* m = c ? c->mimeData(mode) : nullptr;
-    return m && m->hasText() && !m->text().isEmpty();
+    return m && m->hasText() ? m->text() : QString();
 }
-
-namespace {
 
 class QtClipboard final : public ClipboardService {
 public:
-    QString text() const override
-    {
-        const QClipboard* c = QGuiApplication::clipboard();
-        return c ? c->text() : QString();
-    }
-    bool hasText() const override { return systemClipboardHasText(); }
+    QString text() const override { return systemClipboardText(QClipboard::Clipboard); }
+    bool hasText() const override { return !text().isEmpty(); }
+    QString selectionText() const override { return systemClipboardText(QClipboard::Selection); }
     void setText(const QString& text) override
     {
         if (QClipboard* c = QGuiApplication::clipboard()) c->setText(text);

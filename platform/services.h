@@ -98,8 +98,11 @@ class ClipboardService {
 public:
     virtual ~ClipboardService() = default;
     virtual QString text() const = 0;
-    // Text that is not empty: what a paste would insert (systemClipboardHasText for the desktop's).
+    // Text that is not empty: what a paste would insert.
     virtual bool hasText() const = 0;
+    // The X11 selection, which the middle button pastes; empty when it holds no text (or the
+    // desktop has none).
+    virtual QString selectionText() const = 0;
     virtual void setText(const QString& text) = 0;
     virtual QImage image() const = 0;
     virtual void setImage(const QImage& image) = 0;
@@ -116,11 +119,6 @@ public:
     virtual ~ShellService() = default;
     virtual int openDocument(const QString& path, const std::function<void(int code)>& lateFailure) = 0;
 };
-
-// The one rule of "the clipboard holds text" for the desktop's clipboard (or, with
-// QClipboard::Selection, the X11 selection the middle button pastes): text that is not empty.
-// The Qt clipboard service and the paste guard of the text boxes both ask here.
-bool systemClipboardHasText(QClipboard::Mode mode = QClipboard::Clipboard);
 
 MessageService& messages();
 FileDialogService& fileDialogs();

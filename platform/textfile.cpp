@@ -490,16 +490,6 @@ bool readText(const std::string& path, std::string& text, std::string& error)
     return true;
 }
 
-TextReadResult readTextFile(const std::string& path)
-{
-    TextReadResult r;
-    std::string text;
-    if (!readText(path, text, r.error)) return r;
-    r.lines = splitLines(text);
-    r.ok = true;
-    return r;
-}
-
 namespace {
 
 const char* fileKind(mode_t mode)
@@ -778,16 +768,6 @@ WriteResult writeFileAtomic(const std::string& path, std::string_view bytes)
     ::fsync(folder);  // the rename itself on the disk; a failure here loses nothing already renamed
     r.ok = true;
     return r;
-}
-
-WriteResult writeTextLines(const std::string& path, const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const auto& line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    return writeFileAtomic(path, encodeForReaders(text));
 }
 
 FileStamp fileStamp(const std::string& path)

@@ -38,12 +38,6 @@ public:
 void setDisk(Disk* disk);
 Disk& disk();
 
-struct TextReadResult {
-    bool ok = false;
-    std::string error;               // why it failed, for the user ("No such file or directory")
-    std::vector<std::string> lines;  // UTF-8
-};
-
 struct WriteResult {
     bool ok = false;
     std::string error;
@@ -144,8 +138,6 @@ private:
 // The text of a file, decoded; refuses bytes that are no 8-bit text (notTextReason) like a
 // file it cannot read.
 bool readText(const std::string& path, std::string& text, std::string& error);
-// The same split into lines.
-TextReadResult readTextFile(const std::string& path);
 
 // The one wording of a writer whose temporary file cannot be made or written: "A temporary file
 // can not be written in <folder>: <reason>".
@@ -167,8 +159,6 @@ WriteResult writeNewFile(const std::string& folder, const std::string& stem, con
 // The file a save to `path` writes, as writeFileAtomic finds it through links, normalised
 // ("links/../data/p.ctd" is "data/p.ctd"); `path` itself when it is no link.
 std::string writeTarget(const std::string& path);
-// Writes each line (UTF-8) followed by CR LF, atomically, encoded by encodeForReaders.
-WriteResult writeTextLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Size and modification time of a file, to tell whether it changed since it was read.
 struct FileStamp {

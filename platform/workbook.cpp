@@ -80,8 +80,6 @@ std::string columnName(int col)
     return name;
 }
 
-std::string cellName(int row, int col) { return columnName(col) + std::to_string(row + 1); }
-
 std::optional<CellRange> parseRange(std::string_view a1)
 {
     auto parseCell = [](std::string_view t) -> std::optional<CellRef> {

@@ -49,9 +49,8 @@ struct CellRange {
     bool operator==(const CellRange&) const = default;
 };
 
-// "A", "B", ..., "Z", "AA", ...; "B4".
+// "A", "B", ..., "Z", "AA", ... (columns from 0).
 std::string columnName(int col);
-std::string cellName(int row, int col);
 // "B4" or "C4:F12" (letters and digits only); nothing for anything else.
 std::optional<CellRange> parseRange(std::string_view a1);
 
@@ -211,7 +210,6 @@ public:
     explicit Worksheet(std::string name) : name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
 
     // ---- cells ------------------------------------------------------------------------------
     // A cell, made (empty) when it does not exist yet.

@@ -54,7 +54,6 @@ struct TabchildData {
 
     // N: sampleCount rounded to an integer, halves to even.
     int samples() const { return static_cast<int>(numbers::roundHalfEven(sampleCount)); }
-    bool hasFit() const { return !fittedVelocities.empty(); }
     // The data file's own number of the sample at `row` of data set `set` (line 30 + number).
     long long sampleNumber(int row, int set) const
     {

@@ -15,7 +15,7 @@ struct CurvePoint {
 // [viewLeft, viewRight] and their neighbours are kept. Where more than one sample falls into a
 // pixel column (columns `columns` wide across the view), the column keeps its first, minimum,
 // maximum and last sample in their order, so one-pixel lines look the same as through every
-// sample. `reduce` false keeps every sample in view (the comparison rendering).
+// sample. `reduce` false keeps every sample in view: the drawing the reduction must not change.
 void curvePoints(const double* v, std::size_t n, double x0, double dx, double viewLeft, double viewRight,
                  int columns, bool reduce, std::vector<CurvePoint>& out);
 

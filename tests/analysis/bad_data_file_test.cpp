@@ -183,7 +183,7 @@ TEST_F(BadDataFile, TextAndHugeLinesAreNamedByTheirLine)
         w.cmdDLLNEW_Click();
         ASSERT_EQ(fakes.messages.shown.size(), 1u);
         EXPECT_EQ(fakes.messages.last().text.substr(0, 38), "bad.ctd: the vehicle mass is Infinity.");
-        EXPECT_FALSE(w.data.hasFit());
+        EXPECT_TRUE(w.data.fittedVelocities.empty());
     }
     // A 10 MB project line is shown as read, on the summary and on the protocol page.
     FrmTabchild w;
@@ -231,14 +231,14 @@ TEST_F(BadDataFile, ImpossibleParametersAreNotCalculated)
         w.cmdDLLNEW_Click();
         if (c.message.empty()) {
             EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.last().text;
-            EXPECT_TRUE(w.data.hasFit());
+            EXPECT_FALSE(w.data.fittedVelocities.empty());
             EXPECT_FALSE(w.mfgCTSres->textMatrix(16, 1).isEmpty());
             continue;
         }
         ASSERT_EQ(fakes.messages.shown.size(), 1u);
         EXPECT_EQ(fakes.messages.last().text, c.message);
         EXPECT_EQ(fakes.messages.last().title, "Calculation Warning");
-        EXPECT_FALSE(w.data.hasFit());
+        EXPECT_TRUE(w.data.fittedVelocities.empty());
         EXPECT_TRUE(w.mfgCTSres->textMatrix(16, 1).isEmpty());  // no cd shown
     }
 }

@@ -102,7 +102,9 @@ TEST_F(Tabchild, OpensADataFileIntoLabelsCommentAndGrids)
     EXPECT_GE(dat->colWidth(0), 1800);  // wider where a label needs it (whole_texts_test measures them)
     EXPECT_EQ(dat->colWidth(1), 1500);
     EXPECT_EQ(dat->colAlignment(1), analysis::FlexGrid::CenterCenter);
-    EXPECT_EQ(dat->fixedAlignment(0), analysis::FlexGrid::LeftCenter);
+    // The row labels (the fixed column) stand left, vertically centred.
+    EXPECT_EQ(dat->model()->headerData(1, Qt::Vertical, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignLeft | Qt::AlignVCenter);
     struct Cell {
         int row, col;
         const char* text;
@@ -265,7 +267,7 @@ TEST_F(Tabchild, CalculationGivesBackTheCoefficientsOfAGeneratedRun)
     EXPECT_TRUE(w.cmdExcel->isEnabled());
     EXPECT_FALSE(w.cmdAverageShow->isEnabled());
     EXPECT_EQ(w.data.lastLambdaText, "0");
-    ASSERT_TRUE(w.data.hasFit());
+    ASSERT_FALSE(w.data.fittedVelocities.empty());
     EXPECT_NEAR(w.data.fittedVelocities(200, 1), run.samples[200], 0.2);
 }
 
@@ -300,7 +302,7 @@ TEST_F(Tabchild, AFileTheFitCannotTakeIsNamedAndNothingIsComputed)
     EXPECT_EQ(fakes.messages.last().text.substr(0, 33), "flat.ctd: the frontal area is 0.\n");
     EXPECT_EQ(w.mfgCTSres->textMatrix(16, 1), "");
     EXPECT_FALSE(w.cmdExcel->isEnabled());
-    EXPECT_FALSE(w.data.hasFit());
+    EXPECT_TRUE(w.data.fittedVelocities.empty());
 }
 
 // Parameters a file written by other means may hold, inside what the form's ranges say (an area
@@ -335,7 +337,7 @@ TEST_F(Tabchild, ACoefficientThatCannotBeFormedIsNamedAndNothingIsShown)
         EXPECT_EQ(text.substr(0, text.find('\n')), c.first) << text;
         for (int row = 16; row <= 18; ++row) EXPECT_EQ(w.mfgCTSres->textMatrix(row, 1), "") << row;
         EXPECT_FALSE(w.cmdExcel->isEnabled());
-        EXPECT_FALSE(w.data.hasFit());
+        EXPECT_TRUE(w.data.fittedVelocities.empty());
     }
 }
 
@@ -479,14 +481,16 @@ TEST_F(Tabchild, PageScrollBarsShiftThePages)
     EXPECT_EQ(w.SSTab2->pos(), start);
 }
 
+// The calculation hands the solver the lambda of the entry chosen (lambdaValue of its index).
 TEST_F(Tabchild, LambdaChoiceEnablesCalculationAndReadsTheEntry)
 {
     FrmTabchild w;
-    EXPECT_EQ(w.selectedLambda(), 0.0);
+    EXPECT_EQ(analysis::lambdaValue(w.cmbLambda->currentIndex()), 0.0);
     w.cmbLambda->setCurrentIndex(16);
     w.cmbLambda_Click();
     EXPECT_TRUE(w.cmdDLLNEW->isEnabled());
-    EXPECT_EQ(w.selectedLambda(), 1e15);
+    EXPECT_EQ(w.cmbLambda->currentText(), "1E+15");
+    EXPECT_EQ(analysis::lambdaValue(w.cmbLambda->currentIndex()), 1e15);
     w.optFixedCoeff_Click(1);
     EXPECT_EQ(w.data.fixedCoeffOption, 1);
 }

@@ -65,7 +65,7 @@ TEST_F(Dispatcher, NumbersPlacesAndRegistersWindows)
     ASSERT_EQ(n1, base + 1);
     auto* w1 = dynamic_cast<analysis::FrmTabchild*>(main->findAnalysisWindow(n1));
     ASSERT_NE(w1, nullptr);
-    EXPECT_EQ(w1->Tag(), QString::number(n1));
+    EXPECT_EQ(w1->windowNumber(), n1);
     EXPECT_EQ(w1->windowTitle(), "CTData " + QString::number(n1));
 
     const QString n = QString::number(n1);
@@ -78,7 +78,7 @@ TEST_F(Dispatcher, NumbersPlacesAndRegistersWindows)
                              Node{"NR" + n + "0", "Graph", "CTData " + n}, Node{"NR" + n + "1", "Calculation", "CTData " + n},
                              Node{"NR" + n + "2", "Protocol", "CTData " + n}}) {
         SCOPED_TRACE(node.key.toStdString());
-        QTreeWidgetItem* item = browser->findNode(node.key);
+        QTreeWidgetItem* item = treeNode(browser, node.key);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->text(0), node.text);
         if (node.parent.isEmpty()) EXPECT_EQ(item->parent(), browser->datafilesNode);
@@ -155,8 +155,8 @@ TEST_F(Dispatcher, ClosingClearsTheBrowserOnlyForTheWindowItShows)
 
     main->subWindowOf(w1)->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(browser->findNode("CTData " + QString::number(n1)), nullptr);
-    EXPECT_NE(browser->findNode("CTData " + QString::number(n2)), nullptr);
+    EXPECT_EQ(treeNode(browser, "CTData " + QString::number(n1)), nullptr);
+    EXPECT_NE(treeNode(browser, "CTData " + QString::number(n2)), nullptr);
     EXPECT_EQ(browser->lbleditExtratagTag, n2);
     EXPECT_EQ(browser->cmbEditorFiles->count(), 1);
     EXPECT_TRUE(action(main, "mnuViewGraph")->isEnabled());  // one window is still open

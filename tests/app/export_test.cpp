@@ -242,9 +242,18 @@ TEST_F(Export, JpegCodesFollowTheImageComponents)
     EXPECT_TRUE(platform::isImageFile(kept, "BMP"));
     QFile::remove(kept);
 
-    // Unusable targets; a probe leaves a file of the probe's name alone.
-    for (const QString& bad : {QStringLiteral("/ab"), dir.path() + QStringLiteral("/"), path("missing/x.jpg")})
-        EXPECT_EQ(app::SaveObjImageAsJPEG(picture, bad), app::JpegBadTarget) << bad.toStdString();
+    // Unusable targets: a name of three characters or fewer, one ending in a separator, one in a
+    // missing folder. The short name lies in the test's folder (the current one for this block),
+    // so a broken rule would write there and nowhere else.
+    {
+        const QString before = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        for (const QString& bad : {QStringLiteral("./a"), dir.path() + QStringLiteral("/"), path("missing/x.jpg")})
+            EXPECT_EQ(app::SaveObjImageAsJPEG(picture, bad), app::JpegBadTarget) << bad.toStdString();
+        QDir::setCurrent(before);
+        EXPECT_FALSE(QFileInfo::exists(path("a")));
+    }
+    // A probe leaves a file of the probe's name alone.
     EXPECT_FALSE(app::PathExist(QString()));
     testfiles::writeFile(dir, "Test.txt", "keep me");
     EXPECT_TRUE(app::PathExist(dir.path()));

@@ -71,7 +71,7 @@ public:
     QPlainTextEdit* plain = nullptr;
     QImage diagramImage;
     QString overflow;
-    frame::AnalysisWindowFiles files{{QStringLiteral("run1.ctd")}, QStringLiteral("/data/"), QStringLiteral("run1.ctd"), {}};
+    frame::AnalysisWindowFiles files{{QStringLiteral("run1.ctd")}, {}, QStringLiteral("run1.ctd"), {}};  // folder: the test's
     std::vector<int> pages, resizeCalls, startscrCalls;
     std::map<frame::NavBar, frame::NavRange> bars;
     std::vector<std::pair<frame::NavBar, int>> navWrites;

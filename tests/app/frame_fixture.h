@@ -4,13 +4,16 @@
 // file of the frame tests (a test suite has one fixture type).
 #include "app/commands.h"
 #include "app/frame.h"
+#include "app/startup.h"
 #include "platform/fakes.h"
 #include "tests/app/fake_analysis_window.h"
 #include "tests/app/main_window_parts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -21,9 +24,12 @@ using app::MainWindow;
 class Frame : public ::testing::Test {
 protected:
     platform::ScopedFakes fakes;
+    QTemporaryDir folder;  // where the fake windows' files lie: nothing of theirs is on the disk
+    QString dataFolder() const { return folder.path() + QLatin1Char('/'); }
     MainWindow* main = nullptr;
     app::DataBrowser* browser = nullptr;
 
+    void SetUp() override { app::setUpApplication(*qApp); }
     void start()
     {
         main = app::mainWindow();
@@ -43,6 +49,7 @@ protected:
     FakeAnalysisWindow* open(int n, bool series = false)
     {
         auto* w = new FakeAnalysisWindow(n);
+        w->files.dataDirectory = dataFolder();
         QMdiSubWindow* sub = main->addChildWindow(w);
         sub->setWindowTitle((series ? QStringLiteral("Series ") : QStringLiteral("CTData ")) + QString::number(n));
         sub->resize(300, 200);

@@ -50,8 +50,10 @@ TEST(Splash, EndsOnceByAnyTrigger)
         EXPECT_FALSE(splash.isVisible()) << first;
         EXPECT_FALSE(splash.tmr1->isActive());
         EXPECT_FALSE(splash.tmr2->isActive());
+        // It ends once: the main window, hidden again, stays hidden whatever comes later.
+        target.hide();
         for (Trigger again : {Key, Click, Timer}) fire(again);
-        EXPECT_EQ(splash.targetShows(), 1) << first;
+        EXPECT_FALSE(target.isVisible()) << first;
     }
 }
 
@@ -66,8 +68,9 @@ TEST(Splash, ClosedFromOutsideStillShowsTheMainWindowOnce)
     EXPECT_FALSE(splash.isVisible());
     EXPECT_FALSE(splash.tmr1->isActive());
     EXPECT_FALSE(splash.tmr2->isActive());
+    target.hide();
     splash.tmr2_Timer();
-    EXPECT_EQ(splash.targetShows(), 1);
+    EXPECT_FALSE(target.isVisible());
 }
 
 TEST(Splash, FadeReachesZeroAfterSeventeenSteps)
@@ -142,7 +145,7 @@ TEST_F(Frame, UnloadClearsTheBrowser)
     FakeAnalysisWindow* w = open(4);
     EXPECT_EQ(browser->picover->tag, 4);
     EXPECT_EQ(browser->lbleditExtratagTag, 4);
-    EXPECT_EQ(browser->cmbEditorFilesTag, QStringLiteral("/data/"));
+    EXPECT_EQ(browser->cmbEditorFilesTag, dataFolder());
     EXPECT_EQ(browser->cmdEditTag, QStringLiteral("run1.ctd"));
     EXPECT_EQ(browser->cmbEditorFiles->currentText(), QStringLiteral("run1.ctd"));
     EXPECT_TRUE(browser->cmdEdit->isEnabled());
@@ -193,35 +196,35 @@ TEST_F(Frame, NodeClicksRouteByWindowNumber)
     FakeAnalysisWindow* w12 = open(12, true);
     FakeAnalysisWindow* w105 = open(105);
 
-    browser->TreeView1_NodeClick(browser->findNode(QStringLiteral("NR121")));
+    browser->TreeView1_NodeClick(treeNode(browser, QStringLiteral("NR121")));
     EXPECT_EQ(w12->pages, std::vector<int>{1});
     EXPECT_EQ(main->activeAnalysisWindow(), w12);
 
-    browser->TreeView1_NodeClick(browser->findNode(QStringLiteral("NR32")));
+    browser->TreeView1_NodeClick(treeNode(browser, QStringLiteral("NR32")));
     EXPECT_EQ(w3->pages, std::vector<int>{2});
     EXPECT_EQ(main->activeAnalysisWindow(), w3);
 
-    browser->TreeView1_NodeClick(browser->findNode(QStringLiteral("NR1050")));
+    browser->TreeView1_NodeClick(treeNode(browser, QStringLiteral("NR1050")));
     EXPECT_EQ(w105->pages, std::vector<int>{0});
     EXPECT_TRUE(w5->pages.empty());  // window 105 never acts on window 5
     EXPECT_EQ(main->activeAnalysisWindow(), w105);
 
     // Nodes with children, and the info leaves, select no page.
     for (const QString& key : {QStringLiteral("CTData 3"), QStringLiteral("Info3"), QStringLiteral("Filename3")})
-        browser->TreeView1_NodeClick(browser->findNode(key));
+        browser->TreeView1_NodeClick(treeNode(browser, key));
     browser->TreeView1_NodeClick(browser->datafilesNode);
     EXPECT_EQ(w3->pages, std::vector<int>{2});
 
     // A real click on a leaf.
-    QTreeWidgetItem* leaf = browser->findNode(QStringLiteral("NR50"));
+    QTreeWidgetItem* leaf = treeNode(browser, QStringLiteral("NR50"));
     browser->TreeView1->scrollToItem(leaf);
     const QRect r = browser->TreeView1->visualItemRect(leaf);
     QTest::mouseClick(browser->TreeView1->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(w5->pages, std::vector<int>{0});
 
     closeWindow(w12);
-    EXPECT_EQ(browser->findNode(QStringLiteral("NR121")), nullptr);
-    EXPECT_NE(browser->findNode(QStringLiteral("NR1050")), nullptr);
+    EXPECT_EQ(treeNode(browser, QStringLiteral("NR121")), nullptr);
+    EXPECT_NE(treeNode(browser, QStringLiteral("NR1050")), nullptr);
 }
 
 // ---- graph view page --------------------------------------------------------------------------
@@ -281,7 +284,7 @@ TEST_F(Frame, BrowserToolbarAndEditButtonCallTheHooks)
     open(2);
     browser->cmdEdit->click();
     EXPECT_EQ(edits, 1);
-    EXPECT_EQ(browser->editorPath, QStringLiteral("/data/"));
+    EXPECT_EQ(browser->editorPath, dataFolder());
     EXPECT_EQ(browser->editorFile, QStringLiteral("run1.ctd"));
 }
 

@@ -152,7 +152,7 @@ TEST_F(KeysReach, ReturnOnAPageNodeOfTheTreeShowsThatPage)
     focus(tree);
     tree->setCurrentItem(browser->datafilesNode);
     for (int i = 0; i < 4; ++i) QTest::keyClick(tree, Qt::Key_Down);  // window, info, Graph, Calculation
-    ASSERT_EQ(tree->currentItem(), node(QStringLiteral("NR") + w->Tag() + QLatin1Char('1')));
+    ASSERT_EQ(tree->currentItem(), node(QStringLiteral("NR") + QString::number(w->windowNumber()) + QLatin1Char('1')));
     EXPECT_EQ(w->SSTab2->currentIndex(), 0);
     EXPECT_TRUE(tree->hasFocus());
 
@@ -168,7 +168,7 @@ TEST_F(KeysReach, ReturnOnAPageNodeOfTheTreeShowsThatPage)
 
     // A node with children does nothing on Return, as on a click.
     focus(tree);
-    tree->setCurrentItem(node(QStringLiteral("Series ") + w->Tag()));
+    tree->setCurrentItem(node(QStringLiteral("Series ") + QString::number(w->windowNumber())));
     QTest::keyClick(tree, Qt::Key_Return);
     EXPECT_EQ(w->SSTab2->currentIndex(), 2);
     EXPECT_TRUE(tree->hasFocus());

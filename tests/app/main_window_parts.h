@@ -1,11 +1,15 @@
 #pragma once
 // The main window's menus, entries and areas, found by the object names they carry. A name the
 // window does not hold throws, which fails the test with that name.
+#include "app/data_browser.h"
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QObject>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <stdexcept>
 #include <string>
@@ -22,3 +26,12 @@ inline QAction* action(const QObject* main, const char* name) { return part<QAct
 inline QMenu* menu(const QObject* main, const char* name) { return part<QMenu>(main, name); }
 inline QMdiArea* mdiArea(const QObject* main) { return part<QMdiArea>(main, "mdiArea"); }
 inline QMdiSubWindow* browserWindow(const QObject* main) { return part<QMdiSubWindow>(main, "frmTreeviewchildWindow"); }
+
+// The node of the data browser's tree below its root that carries the key ("CTData 3", "NR32");
+// nullptr when there is none.
+inline QTreeWidgetItem* treeNode(const app::DataBrowser* browser, const QString& key)
+{
+    for (QTreeWidgetItemIterator it(browser->TreeView1); *it; ++it)
+        if ((*it)->parent() && (*it)->data(0, app::kNodeKeyRole).toString() == key) return *it;
+    return nullptr;
+}

@@ -7,9 +7,9 @@
 #include "app/dispatcher.h"
 #include "app/frame.h"
 #include "app/graph_export.h"
+#include "app/startup.h"
 #include "import/core/import_state.h"
 #include "platform/fakes.h"
-#include "platform/key_rules.h"
 #include "platform/textfile.h"
 #include "tests/analysis/test_files.h"
 #include "tests/app/main_window_parts.h"
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        platform::installKeyRules(qApp);  // as the start-up does
+        app::setUpApplication(*qApp);
         app::resetFrame();
         app::connectCommands();
         app::setTemporaryBitmapFolder(dir.filePath(QStringLiteral("cache")));

@@ -3,7 +3,6 @@
 // is wider or taller than the room its control gives it, and none runs out of its frame.
 #include "analysis/frm_tabchild.h"
 #include "app/data_browser.h"
-#include "platform/controls.h"
 #include "tests/app/dialog_tour.h"
 #include "tests/support/whole_texts.h"
 
@@ -25,17 +24,6 @@ const QStringList kData = {QStringLiteral("txtpath"), QStringLiteral("txtCTSdir"
 
 class WholeTexts : public DialogTour {
 protected:
-    void SetUp() override
-    {
-        font_ = QApplication::font();
-        QApplication::setFont(platform::applicationFont());  // as the start-up sets it
-        DialogTour::SetUp();
-    }
-    void TearDown() override
-    {
-        DialogTour::TearDown();
-        QApplication::setFont(font_);
-    }
     // The texts cut in one state of a window, under its name.
     void look(QWidget* window, const std::string& state)
     {
@@ -44,9 +32,6 @@ protected:
         cut[state] = whole_texts::cutTexts(window, kData);
     }
     std::map<std::string, std::vector<std::string>> cut;
-
-private:
-    QFont font_;
 };
 
 }  // namespace

@@ -113,7 +113,7 @@ protected:
     // A click on a node of the browser's tree.
     void clickNode(const QString& key)
     {
-        QTreeWidgetItem* node = browser->findNode(key);
+        QTreeWidgetItem* node = treeNode(browser, key);
         ASSERT_NE(node, nullptr) << key.toStdString();
         browser->TreeView1->scrollToItem(node);
         QTest::mouseClick(browser->TreeView1->viewport(), Qt::LeftButton, {},
@@ -244,7 +244,7 @@ TEST_F(Windows, TheMenuBarHandingTheFocusToAnotherControlSwitchesTheCommandsOff)
     QTest::keyClick(menu(main, "mnuEdit"), Qt::Key_Escape);
     ASSERT_EQ(QApplication::focusWidget(), main->menuBar());
     EXPECT_EQ(toolbarStates(), (EditStates{false, true, false}));
-    clickNode(QStringLiteral("Info") + w->Tag());  // the tree takes the focus; it copies nothing
+    clickNode(QStringLiteral("Info") + QString::number(w->windowNumber()));  // the tree takes the focus; it copies nothing
     EXPECT_EQ(QApplication::focusWidget(), browser->TreeView1);
     EXPECT_EQ(toolbarStates(), (EditStates{false, false, false}));
     EXPECT_EQ(menuStates(), (EditStates{false, false, false}));
@@ -336,14 +336,14 @@ TEST_F(Windows, ACalculationLeafPutsTheFocusOnThePagesControl)
     analysis::FrmTabchild* series = openSeries();
     ASSERT_TRUE(file && series);
 
-    clickNode(QStringLiteral("NR") + file->Tag() + QLatin1Char('1'));
+    clickNode(QStringLiteral("NR") + QString::number(file->windowNumber()) + QLatin1Char('1'));
     EXPECT_EQ(main->activeAnalysisWindow(), file);
     EXPECT_EQ(file->SSTab2->currentIndex(), 1);
     ASSERT_EQ(QApplication::focusWidget(), file->cmdDLLNEW);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // runs Results
     EXPECT_FALSE(file->mfgCTSres->textMatrix(16, 1).isEmpty());
 
-    clickNode(QStringLiteral("NR") + series->Tag() + QLatin1Char('1'));
+    clickNode(QStringLiteral("NR") + QString::number(series->windowNumber()) + QLatin1Char('1'));
     EXPECT_EQ(main->activeAnalysisWindow(), series);
     ASSERT_EQ(QApplication::focusWidget(), series->cmbLambda);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
@@ -353,7 +353,7 @@ TEST_F(Windows, ACalculationLeafPutsTheFocusOnThePagesControl)
 
     // A minimised window comes back to show the page asked for.
     sub(file)->showMinimized();
-    clickNode(QStringLiteral("NR") + file->Tag() + QLatin1Char('2'));
+    clickNode(QStringLiteral("NR") + QString::number(file->windowNumber()) + QLatin1Char('2'));
     EXPECT_FALSE(sub(file)->isMinimized());
     EXPECT_EQ(main->activeAnalysisWindow(), file);
     EXPECT_EQ(file->SSTab2->currentIndex(), 2);
@@ -415,7 +415,7 @@ TEST_F(Windows, ClosingTheShownWindowWhileTheBrowserIsActiveShowsTheOneLeft)
 {
     const auto [a, b] = seriesMinimisedFileInUse();
     ASSERT_TRUE(a && b);
-    clickNode(QStringLiteral("Info") + b->Tag());  // then work in the browser
+    clickNode(QStringLiteral("Info") + QString::number(b->windowNumber()));  // then work in the browser
     ASSERT_EQ(mdiArea(main)->activeSubWindow(), browserWindow(main));
     expectBrowserShows(b, {QStringLiteral("small.ctd")}, QStringLiteral("small.ctd"));
 

@@ -6,6 +6,7 @@
 #include "diagram/diagram_panel.h"
 #include "diagram/overview.h"
 #include "platform/fakes.h"
+#include "tests/diagram/pictures.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -80,7 +81,7 @@ TEST_F(FramePicture, TheLastTimeLabelAndTheUnitAreWhole)
     p.setlegend();
     p.Resize();
     const QSize size(547, 472);
-    const QImage img = p.renderImage(size);
+    const QImage img = pictures::pictureAt(p, size);
     const PixelMapping f{p.picdiagram()->scale(), {size.width(), size.height()}};
     const AxesLayout a = layoutAxes(f.scale, settings().marginDivisor);
     const QFontMetricsF fm(p.picdiagram()->labelFont(), &img);
@@ -97,7 +98,7 @@ TEST_F(FramePicture, TheLastTimeLabelAndTheUnitAreWhole)
 
     // In a narrower picture the unit would begin several pixels left of it.
     const QSize narrow(400, 350);
-    const QImage small = p.renderImage(narrow);
+    const QImage small = pictures::pictureAt(p, narrow);
     const PixelMapping g{p.picdiagram()->scale(), {narrow.width(), narrow.height()}};
     const AxesLayout b = layoutAxes(g.scale, settings().marginDivisor);
     ASSERT_LT(g.x(b.axisX - b.marginX * (1.0 / 2 + 1.0 / 3 - 1 / 7.5)) - fm.horizontalAdvance("m/s"), -5);

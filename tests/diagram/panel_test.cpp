@@ -3,12 +3,15 @@
 #include "diagram/diagram_panel.h"
 #include "platform/fakes.h"
 #include "tests/diagram/paint_counter.h"
+#include "tests/diagram/pictures.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -285,17 +288,15 @@ TEST_F(PanelTest, ColourDialogRecoloursAndCancelChangesNothing)
     p.setlegend();
     p.Resize();
     p.chk(0)->setChecked(true);
-    QSignalSpy drawn(&p, &DiagramPanel::viewDrawn);
 
     fakes.colors.answers.push_back(std::nullopt);
     emit p.piclegend(0)->pressed(1);
     EXPECT_EQ(p.piclegend(0)->backColor(), 10485760);
-    EXPECT_EQ(drawn.count(), 0);
+    EXPECT_GT(countColour(p.picture(), qRgb(0, 0, 160)), 0);
 
     fakes.colors.answers.push_back(QColor(255, 0, 255));
     emit p.chk(0)->rightPressed();
     EXPECT_EQ(p.piclegend(0)->colour(), QColor(255, 0, 255));
-    EXPECT_EQ(drawn.count(), 1);
     EXPECT_GT(countColour(p.picture(), qRgb(255, 0, 255)), 0);
     EXPECT_EQ(countColour(p.picture(), qRgb(0, 0, 160)), 0);
     // The dialog starts at the colour last chosen in this window.
@@ -316,9 +317,9 @@ TEST_F(PanelTest, ScrollBarsMoveTheViewAndResetReturnsToTheDefault)
     state::TabchildData d = makeData(1, 1000, 0.1);  // 100 s, 30 / 10 m/s
     DiagramPanel p(d, nullptr);
     p.setlegend();
-    QSignalSpy drawn(&p, &DiagramPanel::viewDrawn);
     p.Resize();
-    EXPECT_EQ(drawn.count(), 1);  // the bar writes do not redraw again
+    // The view given, not the one the bars round it to: their writes do not redraw again.
+    EXPECT_EQ(p.drawnView(), defaultView(d));
     EXPECT_FALSE(p.cmdallminus()->isEnabled());
     EXPECT_EQ(p.txtnTag(), "");
     EXPECT_EQ(p.scrleft()->navValue(), 0);
@@ -330,17 +331,15 @@ TEST_F(PanelTest, ScrollBarsMoveTheViewAndResetReturnsToTheDefault)
     // A zoomed view (as the zoom writes it), then the data browser's arrows move the bars.
     settings().zoomPending = true;
     p.startzoom(20000, 50000, 25, 10);
-    EXPECT_EQ(drawn.count(), 2);
+    EXPECT_EQ(p.drawnView(), (View{20000, 50000, 25, 10}));
     EXPECT_EQ(p.scrleft()->navValue(), 10000);
     EXPECT_EQ(p.scrleft()->navMax(), 55000 - 25000);
     EXPECT_EQ(p.scrwidth()->navValue(), 25000);
     p.scrleft()->setNavValue(10010);
-    EXPECT_EQ(drawn.count(), 3);
     EXPECT_DOUBLE_EQ(p.drawnView().left, 20020);
     EXPECT_DOUBLE_EQ(p.drawnView().width, 50000);
     EXPECT_EQ(p.scrtop()->navValue(), 4167);  // 25 m/s in units, rounded
     p.scrtop()->setNavValue(4162);
-    EXPECT_EQ(drawn.count(), 4);
     EXPECT_NEAR(p.drawnView().top, 4162 / kYUnitsPerMps, 1e-9);
     // The user's drag on the Qt bar: the vertical bar's upper end is its Min.
     QScrollBar* top = p.scrtop();
@@ -373,7 +372,6 @@ TEST_F(PanelTest, OverflowWarnsOnceAndKeepsThePictureCopyable)
     EXPECT_FALSE(p.scrtop()->isEnabled());
     EXPECT_FALSE(p.cmdresize()->isEnabled());
     EXPECT_FALSE(p.cmdallplus()->isEnabled());
-    EXPECT_FALSE(p.picdiagram()->mouseNavigation());
     EXPECT_TRUE(p.picdiagram()->isEnabled());
     EXPECT_NE(p.picdiagram()->focusPolicy(), Qt::NoFocus);
     EXPECT_FALSE(p.picture().isNull());
@@ -390,6 +388,17 @@ TEST_F(PanelTest, OverflowWarnsOnceAndKeepsThePictureCopyable)
     p.scrleft()->setNavValue(p.scrleft()->navValue() + 7);
     p.scrtop()->setNavValue(p.scrtop()->navValue() - 7);
     EXPECT_EQ(p.drawnView(), def);
+    // Nor does the mouse zoom or pan on the picture.
+    DrawingSurface* pic = p.picdiagram();
+    pic->resize(600, 400);
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        QTest::mousePress(pic, button, {}, QPoint(100, 100));
+        QMouseEvent move(QEvent::MouseMove, QPointF(300, 250), pic->mapToGlobal(QPointF(300, 250)), Qt::NoButton, button,
+                         Qt::NoModifier);
+        QApplication::sendEvent(pic, &move);
+        QTest::mouseRelease(pic, button, {}, QPoint(300, 250));
+        EXPECT_EQ(p.drawnView(), def) << button;
+    }
 }
 
 TEST_F(PanelTest, SeveralChangesInOneEventGiveOnePaint)
@@ -405,10 +414,9 @@ TEST_F(PanelTest, SeveralChangesInOneEventGiveOnePaint)
     p.chk(0)->setChecked(true);
     p.chkgrid()->setChecked(true);
     p.startscr();
-    EXPECT_TRUE(p.picdiagram()->renderPending());
+    EXPECT_EQ(counter.paints, 0);
     QApplication::processEvents();
     EXPECT_EQ(counter.paints, 1);
-    EXPECT_FALSE(p.picdiagram()->renderPending());
 }
 
 TEST_F(PanelTest, ReducedRenderingAgreesWithEverySample)
@@ -423,8 +431,8 @@ TEST_F(PanelTest, ReducedRenderingAgreesWithEverySample)
     for (int i = 0; i < 6; ++i) p.chk(i)->setChecked(true);
     const auto compare = [&](const char* what) {
         SCOPED_TRACE(what);
-        const QImage reduced = p.renderImage(QSize(600, 400), true);
-        const QImage full = p.renderImage(QSize(600, 400), false);
+        const QImage reduced = pictures::pictureAt(p, QSize(600, 400));
+        const QImage full = pictures::segmentBySegment(p, d, QSize(600, 400), pictures::everySample);
         int differ = 0;
         int unmatched = 0;
         for (int y = 0; y < 400; ++y)
@@ -445,7 +453,8 @@ TEST_F(PanelTest, ReducedRenderingAgreesWithEverySample)
     p.startzoom(100000, 200000, 28, 6);  // a quarter of the record, still many samples per pixel
     compare("zoomed");
     p.startzoom(100000, 1000, 28, 6);    // fewer samples than pixels: no reduction at all
-    EXPECT_EQ(p.renderImage(QSize(600, 400), true), p.renderImage(QSize(600, 400), false));
+    EXPECT_TRUE(pictures::pictureAt(p, QSize(600, 400)) ==
+                pictures::segmentBySegment(p, d, QSize(600, 400), pictures::everySample));
 }
 
 TEST_F(PanelTest, CurvesFilledByColumnGiveTheSamePixelsAsSegmentBySegment)
@@ -461,10 +470,8 @@ TEST_F(PanelTest, CurvesFilledByColumnGiveTheSamePixelsAsSegmentBySegment)
     p.piclegend(2)->setColour(QColor(250, 120, 0));
     const auto compare = [&](const char* what, QSize size) {
         SCOPED_TRACE(what);
-        p.picdiagram()->setColumnSpans(false);
-        const QImage segments = p.renderImage(size);
-        p.picdiagram()->setColumnSpans(true);
-        const QImage runs = p.renderImage(size);
+        const QImage runs = pictures::pictureAt(p, size);
+        const QImage segments = pictures::segmentBySegment(p, d, size, pictures::reducedSamples);
         EXPECT_TRUE(runs == segments);
         EXPECT_GT(countColour(runs, qRgb(250, 120, 0)), 50);
     };
@@ -487,16 +494,16 @@ TEST_F(PanelTest, ARecalculationOrRefillIsDrawnNotTheCurveBefore)
     p.enableFittedEntries();
     for (int i = 0; i < 4; ++i) p.chk(i)->setChecked(true);
     p.startzoom(50000, 150000, 30, 14);  // zoomed, still many samples per pixel
-    QImage before = p.renderImage(QSize(600, 400), true);
-    ASSERT_EQ(p.renderImage(QSize(600, 400), true), before);  // the kept points draw the same
+    QImage before = pictures::pictureAt(p, QSize(600, 400));
+    ASSERT_EQ(pictures::pictureAt(p, QSize(600, 400)), before);  // the kept points draw the same
 
     const auto expectCurrent = [&](const char* what) {
         SCOPED_TRACE(what);
-        const QImage reduced = p.renderImage(QSize(600, 400), true);
+        const QImage reduced = pictures::pictureAt(p, QSize(600, 400));
         EXPECT_NE(reduced, before);
         before = reduced;
         int unmatched = 0;
-        const QImage full = p.renderImage(QSize(600, 400), false);
+        const QImage full = pictures::segmentBySegment(p, d, QSize(600, 400), pictures::everySample);
         for (int y = 0; y < 400; ++y)
             for (int x = 0; x < 600; ++x) {
                 const QRgb a = reduced.pixel(x, y) & 0xFFFFFF;
@@ -513,9 +520,9 @@ TEST_F(PanelTest, ARecalculationOrRefillIsDrawnNotTheCurveBefore)
     ++d.dataVersion;
     expectCurrent("one sample");
     // A refill of the same array that nobody announced is noticed too.
-    const QImage second = p.renderImage(QSize(600, 400), true);
+    const QImage second = pictures::pictureAt(p, QSize(600, 400));
     for (int r = 1; r <= n; ++r) d.velocitySamples(r, 2) += 2.5 + 0.5 * std::sin(r * 0.05);
-    EXPECT_NE(p.renderImage(QSize(600, 400), true), second);
+    EXPECT_NE(pictures::pictureAt(p, QSize(600, 400)), second);
     // New arrays of another length (a new record read).
     d = makeData(2, n / 2, 0.02, true);
     ++d.dataVersion;
@@ -549,8 +556,8 @@ TEST_F(PanelTest, RedrawsOfTheSameViewGiveThePicturesOfAFreshDrawing)
         p->startzoom(c.view.left, c.view.width, c.view.top, c.view.height);
         const std::unique_ptr<DiagramPanel> fresh = panel();
         fresh->startzoom(c.view.left, c.view.width, c.view.top, c.view.height);
-        const QImage want = fresh->renderImage(c.size);
-        for (int k = 0; k < 3; ++k) EXPECT_TRUE(p->renderImage(c.size) == want) << k;
+        const QImage want = pictures::pictureAt(*fresh, c.size);
+        for (int k = 0; k < 3; ++k) EXPECT_TRUE(pictures::pictureAt(*p, c.size) == want) << k;
     }
     // Another curve shown (which redraws the view the bars hold) and one recoloured: the others
     // are filled again, these drawn.
@@ -562,8 +569,8 @@ TEST_F(PanelTest, RedrawsOfTheSameViewGiveThePicturesOfAFreshDrawing)
     fresh->startzoom(120000, 3000, 27, 4);
     fresh->startscr();
     ASSERT_EQ(fresh->drawnView(), p->drawnView());
-    EXPECT_TRUE(p->renderImage(QSize(600, 400)) == fresh->renderImage(QSize(600, 400)));
-    EXPECT_TRUE(p->renderImage(QSize(600, 400)) == fresh->renderImage(QSize(600, 400)));
+    EXPECT_TRUE(pictures::pictureAt(*p, QSize(600, 400)) == pictures::pictureAt(*fresh, QSize(600, 400)));
+    EXPECT_TRUE(pictures::pictureAt(*p, QSize(600, 400)) == pictures::pictureAt(*fresh, QSize(600, 400)));
 }
 
 }  // namespace

@@ -15,23 +15,28 @@ struct Curve {
     std::vector<double> xy;  // x, y pairs in scale units
 };
 
-// The curves drawn one after the other onto a fresh picture, as column runs or segment by segment;
-// with `keep`, each curve's pixels are kept there (or filled again from there).
-QImage draw(const Scale& sc, const std::vector<Curve>& curves, bool runs, QSize size = QSize(240, 160), int width = 1,
+// The curves drawn one after the other onto a fresh picture: each as one polyline (a line of
+// more points than the picture has columns is filled column by column in runs), or, with
+// `segments`, each pair of neighbouring points as a line of its own; with `keep`, each curve's
+// pixels are kept there (or filled again from there).
+QImage draw(const Scale& sc, const std::vector<Curve>& curves, bool segments, QSize size = QSize(240, 160), int width = 1,
             std::vector<PolylinePixels>* keep = nullptr)
 {
     DrawingSurface s;
+    s.resize(size);
     s.setScale(sc);
-    s.setColumnSpans(runs);
     if (keep) keep->resize(curves.size());
-    s.setRenderer([&](DrawingSurface& d) {
-        d.setDrawWidth(width);
-        for (std::size_t i = 0; i < curves.size(); ++i) {
-            d.setForeColor(curves[i].colour);
-            d.polyline(curves[i].xy.data(), curves[i].xy.size() / 2, keep ? &(*keep)[i] : nullptr, i + 1);
+    s.setDrawWidth(width);
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        s.setForeColor(curves[i].colour);
+        const std::vector<double>& xy = curves[i].xy;
+        if (segments) {
+            for (std::size_t k = 0; k + 3 < xy.size(); k += 2) s.polyline(&xy[k], 2);
+        } else {
+            s.polyline(xy.data(), xy.size() / 2, keep ? &(*keep)[i] : nullptr, i + 1);
         }
-    });
-    return s.renderTo(size);
+    }
+    return s.picture();
 }
 
 int countColour(const QImage& img, const QColor& c)
@@ -98,8 +103,8 @@ TEST(DiagramSurface, ColumnRunsDrawTheSamePixelsAsEverySegment)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QImage runs = draw(c.scale, curves, true, c.size);
-        const QImage segments = draw(c.scale, curves, false, c.size);
+        const QImage runs = draw(c.scale, curves, false, c.size);
+        const QImage segments = draw(c.scale, curves, true, c.size);
         ASSERT_EQ(runs.size(), segments.size());
         int differ = 0;
         for (int y = 0; y < runs.height(); ++y)
@@ -109,10 +114,8 @@ TEST(DiagramSurface, ColumnRunsDrawTheSamePixelsAsEverySegment)
         for (const Curve& k : curves) EXPECT_GT(countColour(runs, k.colour), 20) << k.colour.name().toStdString();
         // Drawn again and again (the pixels are noted the second time and filled from the third
         // on): the very same picture.
-        for (bool spans : {true, false}) {
-            std::vector<PolylinePixels> keep;
-            for (int k = 0; k < 4; ++k) EXPECT_TRUE(draw(c.scale, curves, spans, c.size, 1, &keep) == runs) << k;
-        }
+        std::vector<PolylinePixels> keep;
+        for (int k = 0; k < 4; ++k) EXPECT_TRUE(draw(c.scale, curves, false, c.size, 1, &keep) == runs) << k;
     }
 }
 
@@ -123,16 +126,15 @@ TEST(DiagramSurface, PointsThatAreNotFiniteLeaveOutTheirSegmentsOnly)
     const Curve broken{Qt::black, {10, 10, 20, 20, nan, 5, 30, 30, 40, 10, inf, -inf, 50, 50, 60, nan, 70, 70}};
     const std::vector<Curve> pieces{{Qt::black, {10, 10, 20, 20}}, {Qt::black, {30, 30, 40, 10}}};
     for (const Scale& sc : {kPixels, Scale{0, 160, 240, -160}}) {
-        for (bool runs : {true, false}) EXPECT_EQ(draw(sc, {broken}, runs), draw(sc, pieces, runs));
+        for (bool segments : {false, true}) EXPECT_EQ(draw(sc, {broken}, segments), draw(sc, pieces, segments));
         // Through the painter's line drawing (a wider pen) they are left out as well.
-        EXPECT_EQ(draw(sc, {broken}, true, QSize(240, 160), 3), draw(sc, pieces, true, QSize(240, 160), 3));
+        EXPECT_EQ(draw(sc, {broken}, false, QSize(240, 160), 3), draw(sc, pieces, false, QSize(240, 160), 3));
         DrawingSurface s;
+        s.resize(240, 160);
         s.setScale(sc);
-        s.setRenderer([&](DrawingSurface& d) {
-            d.line(nan, 1, 100, 100);
-            d.line(0, inf, 100, 100);
-        });
-        EXPECT_EQ(countColour(s.renderTo(QSize(240, 160)), Qt::black), 0);
+        s.line(nan, 1, 100, 100);
+        s.line(0, inf, 100, 100);
+        EXPECT_EQ(countColour(s.picture(), Qt::black), 0);
     }
 }
 

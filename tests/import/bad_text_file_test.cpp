@@ -5,6 +5,7 @@
 #include "import/frmlistview.h"
 #include "import/import_commands.h"
 #include "modal_script.h"
+#include "step_one.h"
 #include "platform/fakes.h"
 #include "platform/textfile.h"
 #include "tests/support/bad_input.h"
@@ -55,7 +56,7 @@ protected:
         const int before = bad_input::openFiles();
         importAsciiData();
         EXPECT_EQ(bad_input::openFiles(), before);
-        EXPECT_FALSE(importer::listviewLoaded());
+        expectStepOneUnloaded();
         ASSERT_EQ(fakes.messages.shown.size(), 1u);
         EXPECT_EQ(fakes.messages.last().title, "Warning");
         EXPECT_EQ(fakes.messages.last().icon, platform::Icon::Critical);

@@ -17,6 +17,18 @@
 
 namespace {
 
+// A folder of the test's own, made fresh in the temporary folder (mkdtemp), open to other users
+// to read as a folder made by the user normally is.
+std::filesystem::path ownFolder(const std::string& prefix)
+{
+    std::string name = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+    if (!::mkdtemp(name.data())) return {};
+    std::filesystem::permissions(name, std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                           std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    return name;
+}
+
 std::string bytesOf(const std::string& path)
 {
     std::string bytes, error;
@@ -29,7 +41,8 @@ TEST(Examples, RegenerateByteForByte)
     const char* bin = std::getenv("TW_BIN_DIR");
     ASSERT_NE(bin, nullptr);
     if (std::system("python3 -c pass") != 0) GTEST_SKIP() << "python3 is not installed";
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / ("tw-examples-" + std::to_string(::getpid()));
+    const std::filesystem::path out = ownFolder("tw-examples-");
+    ASSERT_FALSE(out.empty());
     const std::string cmd = "python3 '" TW_EXAMPLES "/make_examples.py' '" + std::string(bin) + "/tw_import_tool' '" + out.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     for (const char* name : {"run1.txt", "run2.txt", "run3.txt", "run1.ctd", "run2.ctd", "run3.ctd", "series.cts"})
@@ -43,7 +56,9 @@ TEST(ImportTool, RefusesStructureCodesTheDialogDoesNotOffer)
     const char* bin = std::getenv("TW_BIN_DIR");
     ASSERT_NE(bin, nullptr);
     const std::string run = std::string(TW_EXAMPLES) + "/run3.txt";
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / ("tw-tool-" + std::to_string(::getpid()) + ".ctd");
+    const std::filesystem::path folder = ownFolder("tw-tool-");
+    ASSERT_FALSE(folder.empty());
+    const std::filesystem::path out = folder / "run3.ctd";
     const std::string base = "'" + std::string(bin) + "/tw_import_tool' ctd '" + run + "' '" + out.string() +
                              "' project=P date=1.1.2020 time=10:00 delta=0.1 pressure=1 temperature=20 mass=1500 area=2 ";
     for (const char* bad : {"headerRows=40000", "headerRows=-1", "headerRows=1.5", "timeColumn=3", "separator=4",
@@ -54,7 +69,7 @@ TEST(ImportTool, RefusesStructureCodesTheDialogDoesNotOffer)
     }
     EXPECT_EQ(std::system((base + "headerRows=1").c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists(out));
-    std::filesystem::remove(out);
+    std::filesystem::remove_all(folder);
 }
 
 // The tool writes a data file by the rule of every writer: as root onto a user's file it keeps the
@@ -67,8 +82,8 @@ TEST(ImportTool, KeepsTheOwnerAndRefusesAnotherUsersFile)
     if (!special_targets::OwnedTargets::available() || std::system("command -v setpriv >/dev/null") != 0)
         GTEST_SKIP() << "needs root and setpriv";
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("tw-tool-owned-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const fs::path dir = ownFolder("tw-tool-owned-");
+    ASSERT_FALSE(dir.empty());
     // The tool and its input where the user reaches them, wherever the build lies.
     fs::copy_file(fs::path(bin) / "tw_import_tool", dir / "tw_import_tool");
     fs::copy_file(fs::path(TW_EXAMPLES) / "run3.txt", dir / "run3.txt");
@@ -102,7 +117,8 @@ TEST(ImportTool, ComposesASeriesWithTheChecksOfTheDialog)
     const char* bin = std::getenv("TW_BIN_DIR");
     ASSERT_NE(bin, nullptr);
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("tw-tool-series-" + std::to_string(::getpid()));
+    const fs::path dir = ownFolder("tw-tool-series-");
+    ASSERT_FALSE(dir.empty());
     fs::create_directories(dir / "elsewhere");
     for (const char* name : {"run1.ctd", "run2.ctd"}) fs::copy_file(fs::path(TW_EXAMPLES) / name, dir / name);
     const std::string run1 = bytesOf((dir / "run1.ctd").string());
@@ -160,7 +176,8 @@ TEST(ImportTool, WindowsEachRunFromItsMaximumAndTakesALinkedFolderForItself)
     const char* bin = std::getenv("TW_BIN_DIR");
     ASSERT_NE(bin, nullptr);
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("tw-tool-rising-" + std::to_string(::getpid()));
+    const fs::path dir = ownFolder("tw-tool-rising-");
+    ASSERT_FALSE(dir.empty());
     fs::create_directories(dir / "t2");
     fs::create_directory_symlink("t2", dir / "t2link");
     for (const auto& [name, bytes] : data_files::risingRunSeries()) std::ofstream(dir / "t2" / name, std::ios::binary) << bytes;

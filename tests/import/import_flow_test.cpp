@@ -5,6 +5,7 @@
 #include "import/frmlistview.h"
 #include "import/import_commands.h"
 #include "modal_script.h"
+#include "step_one.h"
 #include "platform/fakes.h"
 #include "platform/textfile.h"
 #include "tests/support/scripted_opener.h"
@@ -37,6 +38,14 @@ std::string bytesOf(const QString& path)
     std::string bytes, error;
     EXPECT_TRUE(platform::readFileBytes(path.toStdString(), bytes, error)) << error;
     return bytes;
+}
+
+// The lines of a written text file as the program reads them back.
+std::vector<std::string> linesOf(const QString& path)
+{
+    std::string text, error;
+    EXPECT_TRUE(platform::readText(path.toStdString(), text, error)) << error;
+    return platform::splitLines(text);
 }
 
 void writeBytes(const QString& path, const std::string& bytes)
@@ -136,7 +145,7 @@ TEST_F(ImportFlow, NewDataFileThroughBothDialogsMatchesTheGoldenFile)
     EXPECT_EQ(bytesOf(out), bytesOf(kData + QStringLiteral("/run_kmh.ctd")));
     EXPECT_EQ(state.importLineCount, 0);
     EXPECT_EQ(state.importLines, importer::ImportLines{""});
-    EXPECT_FALSE(importer::listviewLoaded());
+    expectStepOneUnloaded();
     EXPECT_FALSE(importer::dataInputFormLoaded());
 }
 
@@ -191,17 +200,16 @@ TEST_F(ImportFlow, ATimeColumnThatDisagreesIsAskedAboutFirst)
                   "sample 0.2 s after the one before.\nSave it with the sample rate of 0.2 s? No goes back to the form.");
         EXPECT_EQ(fakes.files.requests.size(), 1u);  // no save dialog after No
         EXPECT_TRUE(f->isVisible());
-        EXPECT_TRUE(importer::listviewLoaded());
+        EXPECT_EQ(stepOneFile(), kData + QStringLiteral("/run_kmh.txt"));  // Back finds step 1 as it was
         f->cmdFinish->click();
     });
     importAsciiData();
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(fakes.messages.shown.size(), 2u);
     ASSERT_EQ(fakes.files.requests.size(), 2u);
-    const auto lines = platform::readTextFile(out.toStdString());
-    ASSERT_TRUE(lines.ok) << lines.error;
-    EXPECT_EQ(lines.lines.at(12), "0.2");
-    EXPECT_EQ(lines.lines.size(), 38u);
+    const auto lines = linesOf(out);
+    ASSERT_EQ(lines.size(), 38u);
+    EXPECT_EQ(lines.at(12), "0.2");
 }
 
 // Blank-separated time column, m/s, point: back and forth between the dialogs, a cancelled
@@ -274,16 +282,15 @@ TEST_F(ImportFlow, BackNextCancelAndFailedWriteKeepTheImport)
     importAsciiData();
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(bytesOf(old), "old data\r\n");
-    const auto lines = platform::readTextFile(out.toStdString());
-    ASSERT_TRUE(lines.ok);
-    ASSERT_EQ(lines.lines.size(), 34u);
-    EXPECT_EQ(lines.lines[6], "5");
-    EXPECT_EQ(lines.lines[7], "24");
-    EXPECT_EQ(lines.lines[8], "30.5");
-    EXPECT_EQ(lines.lines[9], "5");   // point numbers count the header row with a time column
-    EXPECT_EQ(lines.lines[10], "2");
-    EXPECT_EQ(lines.lines[15], "1450");
-    EXPECT_EQ(std::vector<std::string>(lines.lines.begin() + 30, lines.lines.end()),
+    const auto lines = linesOf(out);
+    ASSERT_EQ(lines.size(), 34u);
+    EXPECT_EQ(lines[6], "5");
+    EXPECT_EQ(lines[7], "24");
+    EXPECT_EQ(lines[8], "30.5");
+    EXPECT_EQ(lines[9], "5");   // point numbers count the header row with a time column
+    EXPECT_EQ(lines[10], "2");
+    EXPECT_EQ(lines[15], "1450");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 30, lines.end()),
               (std::vector<std::string>{"30.5", "28.25", "26", "24"}));
 }
 
@@ -344,11 +351,10 @@ TEST_F(ImportFlow, SeparatorsLayoutsAndUnitsThroughBothDialogs)
         importAsciiData();
         EXPECT_TRUE(script.finished());
         EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.last().text;
-        const auto file = platform::readTextFile(out.toStdString());
-        ASSERT_TRUE(file.ok);
-        ASSERT_EQ(file.lines.size(), 30 + c.samples.size());
-        EXPECT_EQ(std::vector<std::string>(file.lines.begin() + 7, file.lines.begin() + 11), c.extremes);
-        EXPECT_EQ(std::vector<std::string>(file.lines.begin() + 30, file.lines.end()), c.samples);
+        const auto lines = linesOf(out);
+        ASSERT_EQ(lines.size(), 30 + c.samples.size());
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.begin() + 11), c.extremes);
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 30, lines.end()), c.samples);
     }
 }
 
@@ -370,7 +376,7 @@ TEST_F(ImportFlow, EscapeInTheParameterFormUnloadsBothAndWritesNothing)
         });
     importAsciiData();
     EXPECT_TRUE(script.finished());
-    EXPECT_FALSE(importer::listviewLoaded());
+    expectStepOneUnloaded();
     EXPECT_FALSE(importer::dataInputFormLoaded());
     EXPECT_EQ(fakes.files.requests.size(), 1u);
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.ctd")}, QDir::Files).size(), 0);
@@ -477,7 +483,7 @@ TEST_F(ImportFlow, StructureDialogStates)
     importAsciiData();
     EXPECT_TRUE(script.finished());
     EXPECT_FALSE(state.structureConfirmed);
-    EXPECT_FALSE(importer::listviewLoaded());
+    expectStepOneUnloaded();
 }
 
 // Edit file hands the text file to the desktop's opener. The dialog goes on to its editing
@@ -513,7 +519,7 @@ TEST_F(ImportFlow, UnreadableFileEndsTheRunWithAMessage)
     EXPECT_EQ(fakes.messages.last().title, "Warning");
     EXPECT_EQ(fakes.messages.last().icon, platform::Icon::Critical);
     EXPECT_NE(fakes.messages.last().text.find(gone.toStdString()), std::string::npos);
-    EXPECT_FALSE(importer::listviewLoaded());
+    expectStepOneUnloaded();
 
     // Different file cancelled, then OK: the empty file name is reported, the dialog goes on.
     const QString txt = path(QStringLiteral("ok.txt"));
@@ -577,11 +583,11 @@ TEST_F(ImportFlow, AdoptCurrentSettingsKeepsTheFormForTheNextImport)
         state.structureConfirmed = false;
         importAsciiData();
     }
-    const auto second = platform::readTextFile(path(QStringLiteral("r1.ctd")).toStdString());
-    ASSERT_TRUE(second.ok);
-    EXPECT_EQ(second.lines[0], "Pr\u00FCfung");
+    const auto second = linesOf(path(QStringLiteral("r1.ctd")));
+    ASSERT_GE(second.size(), 16u);
+    EXPECT_EQ(second[0], "Pr\u00FCfung");
     EXPECT_EQ(bytesOf(path(QStringLiteral("r1.ctd"))).substr(0, 9), "Pr\xFC" "fung\r\n");  // written in Windows-1252
-    EXPECT_EQ(second.lines[15], "1030");
+    EXPECT_EQ(second[15], "1030");
     EXPECT_TRUE(fakes.messages.shown.empty());
 }
 

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -323,68 +324,93 @@ TEST(Shell, ALateFailureIsShownAsItsMessageUnlessTheCallerTakesIt)
     EXPECT_EQ(fakes.messages.shown.size(), 1u);
 }
 
-TEST(PlainTextEdit, PasteOnlyWithTextOnTheClipboard)
+// The paste key and the middle button over each kind of multi-line text box, through the
+// scripted clipboard: what it holds is pasted, nothing happens without text. The desktop's own
+// clipboard holds other text, which Qt's own paste would insert.
+TEST(PasteGuard, PastesTheClipboardOrTheSelectionOnlyWhenItHoldsText)
 {
-    ScopedFakes fakes;
-    PlainTextEdit edit;
-    edit.setPlainText(QStringLiteral("keep this"));
-    edit.selectAll();
-    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
-    QApplication::sendEvent(&edit, &paste);  // empty clipboard: nothing happens
-    EXPECT_EQ(edit.toPlainText(), QStringLiteral("keep this"));
-
-    fakes.clipboard.setText(QStringLiteral("pasted"));
-    QApplication::sendEvent(&edit, &paste);
-    EXPECT_EQ(edit.toPlainText(), QStringLiteral("pasted"));
-}
-
-// Counts the pastes that get past the application's filters to the text box (an object's own
-// filters run after those of the application).
-class PastesReaching final : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) ++count;
-        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) ++count;
-        return false;
-    }
-};
-
-TEST(PasteGuard, DropsPasteKeysOnlyWithoutClipboardText)
-{
-    // Qt's own paste of an empty desktop clipboard crashes on X11; offscreen it does nothing, so
-    // what shows the guard at work is whether the paste reaches the box at all.
     installPasteGuard(qApp);
+    ScopedFakes fakes;
+    QGuiApplication::clipboard()->setText(QStringLiteral("desktop"));
     QPlainTextEdit plain;
     QTextEdit rich;
-    for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&plain), static_cast<QAbstractScrollArea*>(&rich)}) {
-        SCOPED_TRACE(box->metaObject()->className());
-        PastesReaching key, middle;
-        box->installEventFilter(&key);
-        box->viewport()->installEventFilter(&middle);
-        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
-        QGuiApplication::clipboard()->clear();
-        QApplication::sendEvent(box, &paste);
-        EXPECT_EQ(key.count, 0);
-        QGuiApplication::clipboard()->setText(QString());  // text of no letters is no text to paste
-        QApplication::sendEvent(box, &paste);
-        EXPECT_EQ(key.count, 0);
-        QGuiApplication::clipboard()->setText(QStringLiteral("xyz"));
-        QApplication::sendEvent(box, &paste);
-        EXPECT_EQ(key.count, 1);
-        if (auto* p = qobject_cast<QPlainTextEdit*>(box)) {
-            EXPECT_EQ(p->toPlainText(), QStringLiteral("xyz"));
-        }
+    PlainTextEdit notepad;
+    QPlainTextEdit readOnly;
+    readOnly.setReadOnly(true);
+    struct Box {
+        QAbstractScrollArea* box;
+        bool editable;
+    };
+    for (const Box& b : {Box{&plain, true}, Box{&rich, true}, Box{&notepad, true}, Box{&readOnly, false}}) {
+        QAbstractScrollArea* box = b.box;
+        SCOPED_TRACE(box->metaObject()->className() + std::string(b.editable ? "" : ", read-only"));
+        box->resize(300, 200);
+        box->show();
+        auto text = [box] {
+            if (auto* p = qobject_cast<QPlainTextEdit*>(box)) return p->toPlainText();
+            return static_cast<QTextEdit*>(box)->toPlainText();
+        };
+        auto cursor = [box] {
+            if (auto* p = qobject_cast<QPlainTextEdit*>(box)) return p->textCursor();
+            return static_cast<QTextEdit*>(box)->textCursor();
+        };
+        auto setCursor = [box](const QTextCursor& c) {
+            if (auto* p = qobject_cast<QPlainTextEdit*>(box)) p->setTextCursor(c);
+            else static_cast<QTextEdit*>(box)->setTextCursor(c);
+        };
+        auto reset = [&] {
+            if (auto* p = qobject_cast<QPlainTextEdit*>(box)) p->setPlainText(QStringLiteral("keep this"));
+            else static_cast<QTextEdit*>(box)->setPlainText(QStringLiteral("keep this"));
+            QTextCursor c = cursor();
+            c.setPosition(5);
+            c.setPosition(9, QTextCursor::KeepAnchor);  // "this" selected
+            setCursor(c);
+        };
+        // Where the middle button is pressed: just right of "keep", at position 4.
+        auto clickPoint = [&] {
+            QTextCursor c = cursor();
+            c.setPosition(4);
+            if (auto* p = qobject_cast<QPlainTextEdit*>(box)) return p->cursorRect(c).center() + QPoint(1, 0);
+            return static_cast<QTextEdit*>(box)->cursorRect(c).center() + QPoint(1, 0);
+        };
+        auto pasteKey = [box] {
+            QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+            QApplication::sendEvent(box, &paste);
+        };
+        auto middleClick = [&] {
+            const QPoint at = clickPoint();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent e(type, at, box->viewport()->mapToGlobal(at), Qt::MiddleButton,
+                              type == QEvent::MouseButtonPress ? Qt::MiddleButton : Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(box->viewport(), &e);
+            }
+        };
+        auto expectUntouched = [&](const char* what) {
+            EXPECT_EQ(text(), QStringLiteral("keep this")) << what;
+            EXPECT_EQ(cursor().selectedText(), QStringLiteral("this")) << what;
+        };
 
-        // The middle button pastes the X11 selection, which holds nothing here.
-        ASSERT_FALSE(systemClipboardHasText(QClipboard::Selection));
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), box->viewport()->mapToGlobal(QPointF(5, 5)),
-                          Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
-        QApplication::sendEvent(box->viewport(), &press);
-        EXPECT_EQ(middle.count, 0);
+        // Nothing on the clipboard, or text of no letters: the key does nothing.
+        reset();
+        fakes.clipboard.clear();
+        pasteKey();
+        expectUntouched("paste key, empty clipboard");
+        fakes.clipboard.setText(QString());
+        pasteKey();
+        expectUntouched("paste key, empty text");
+        // An empty selection: the middle button does nothing, not even move the cursor.
+        fakes.clipboard.setText(QStringLiteral("copied"));
+        middleClick();
+        expectUntouched("middle button, empty selection");
+
+        // Text: the key replaces the box's selection; the middle button inserts where it is pressed.
+        pasteKey();
+        EXPECT_EQ(text(), b.editable ? QStringLiteral("keep copied") : QStringLiteral("keep this"));
+        reset();
+        fakes.clipboard.setSelectionText(QStringLiteral("ing"));
+        middleClick();
+        EXPECT_EQ(text(), b.editable ? QStringLiteral("keeping this") : QStringLiteral("keep this"));
+        fakes.clipboard.setSelectionText({});
     }
     QGuiApplication::clipboard()->clear();
 }

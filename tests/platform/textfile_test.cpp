@@ -145,11 +145,12 @@ TEST(TextFiles, WriteThenReadBack)
 {
     TempDir dir;
     const std::string p = dir.file("notes.txt");
-    ASSERT_TRUE(writeTextLines(p, {"Air temperature, \xC2\xB0" "C", "", "12.5"}).ok);
+    // As the notepad and the data-file writers write their text.
+    ASSERT_TRUE(writeFileAtomic(p, encodeForReaders("Air temperature, \xC2\xB0" "C\r\n\r\n12.5\r\n")).ok);
     EXPECT_EQ(slurp(p), "Air temperature, \xB0" "C\r\n\r\n12.5\r\n");
-    const TextReadResult r = readTextFile(p);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.lines, (std::vector<std::string>{"Air temperature, \xC2\xB0" "C", "", "12.5"}));
+    std::string text, error;
+    ASSERT_TRUE(readText(p, text, error)) << error;
+    EXPECT_EQ(splitLines(text), (std::vector<std::string>{"Air temperature, \xC2\xB0" "C", "", "12.5"}));
     // No temporary file is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 }
@@ -237,7 +238,7 @@ TEST(TextFiles, OnlyARegularFileIsEverReplaced)
         SCOPED_TRACE(c.path);
         RecordingDisk recording;
         setDisk(&recording);
-        const WriteResult r = writeTextLines(c.path, {"Coast"});
+        const WriteResult r = writeFileAtomic(c.path, "Coast\r\n");
         setDisk(nullptr);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, c.error);
@@ -259,7 +260,7 @@ TEST(TextFiles, ADeviceIsNeverReplaced)
     const std::size_t entries = dir.entries();
     RecordingDisk recording;
     setDisk(&recording);
-    const WriteResult r = writeTextLines(device, {"Coast"});
+    const WriteResult r = writeFileAtomic(device, "Coast\r\n");
     setDisk(nullptr);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "It is a character device, not a regular file; nothing was written.");
@@ -562,10 +563,10 @@ TEST(PrefixReading, AsManyLinesAsAskedForAndNoMore)
 TEST(TextFiles, ReadingMissingOrFolderFails)
 {
     TempDir dir;
-    const TextReadResult missing = readTextFile(dir.file("absent.ctd"));
-    EXPECT_FALSE(missing.ok);
-    EXPECT_EQ(missing.error, "No such file or directory");
-    EXPECT_FALSE(readTextFile(dir.path.string()).ok);
+    std::string text, error;
+    EXPECT_FALSE(readText(dir.file("absent.ctd"), text, error));
+    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_FALSE(readText(dir.path.string(), text, error));
 }
 
 TEST(FileState, StampsProtectionAndProbes)
@@ -720,7 +721,7 @@ TEST(DiskFaults, FailuresAtTheEndOfAWriteToo)
     // A new file that cannot be written is not created at all.
     InstalledDisk d;
     d.disk.failWritesAfter(3, ENOSPC);
-    EXPECT_FALSE(writeTextLines(dir.file("new.txt"), {"line one", "line two"}).ok);
+    EXPECT_FALSE(writeFileAtomic(dir.file("new.txt"), "line one\r\nline two\r\n").ok);
     EXPECT_FALSE(fs::exists(dir.file("new.txt")));
     EXPECT_EQ(dir.entries(), 1u);
 }
@@ -749,7 +750,8 @@ TEST(DiskFaults, ReadingRefusesWhatIsNoRegularFileOrCannotBeRead)
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(error, c.error);
         EXPECT_TRUE(bytes.empty());
-        EXPECT_FALSE(readTextFile(c.path).ok);
+        std::string text, why;
+        EXPECT_FALSE(readText(c.path, text, why));
         PrefixReader prefix(c.path);  // the readers that read only as far as they need, alike
         EXPECT_FALSE(prefix.readLines(1));
         EXPECT_EQ(prefix.errorCode(), c.code);

@@ -34,7 +34,7 @@ std::map<std::string, std::string> readCsv(const std::string& path)
     std::string field;
     bool quoted = false;
     auto put = [&] {
-        if (!field.empty()) cells[platform::cellName(row, col)] = field;
+        if (!field.empty()) cells[platform::columnName(col) + std::to_string(row + 1)] = field;
         field.clear();
     };
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -196,6 +196,51 @@ TEST_F(ReportWindow, DataFileReportHasTheResultGridAndTicksTheFirstCurveWhenNone
     EXPECT_GT(inked, 10);
 }
 
+// The diagram and the result grid as the sheet shows them: each the window's own picture, with
+// a thin black line on its four outermost rows and columns of pixels and nothing else changed.
+TEST_F(ReportWindow, PicturesCarryTheirFrameOnTheirOwnEdgePixels)
+{
+    ASSERT_TRUE(w.ctdOpenPath(example("run1.ctd")));
+    w.cmdDLLNEW_Click();
+    report(path("run1.xlsx"));
+    ASSERT_TRUE(fakes.messages.shown.empty()) << fakes.messages.last().text;
+    const xlsx_test::Workbook x(dir.file("run1.xlsx"));
+    const auto pictures = x.pictures("Input data");
+    ASSERT_EQ(pictures.size(), 3u);  // the title, the diagram, the result grid
+    const std::pair<const char*, QImage> shown[] = {{"diagram", w.editPicture(w.picdiagram())},
+                                                    {"result grid", w.mfgCTSres->picture()}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(shown[i].first);
+        const QImage source = shown[i].second.convertToFormat(QImage::Format_RGB32);
+        const QImage framed = QImage::fromData(QByteArray::fromStdString(x.file(pictures[i + 1].target)), "PNG")
+                                  .convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(framed.size(), source.size());
+        const int width = framed.width(), height = framed.height();
+        // Pixels off their due colour on each edge line, and inside.
+        int top = 0, bottom = 0, left = 0, right = 0, inside = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x0 = 0; x0 < width; ++x0) {
+                const bool black = framed.pixel(x0, y) == qRgb(0, 0, 0);
+                if (y == 0) top += !black;
+                if (y == height - 1) bottom += !black;
+                if (x0 == 0) left += !black;
+                if (x0 == width - 1) right += !black;
+                if (y > 0 && y < height - 1 && x0 > 0 && x0 < width - 1) inside += framed.pixel(x0, y) != source.pixel(x0, y);
+            }
+        EXPECT_EQ(top, 0);
+        EXPECT_EQ(bottom, 0);
+        EXPECT_EQ(left, 0);
+        EXPECT_EQ(right, 0);
+        EXPECT_EQ(inside, 0);
+        // Drawn one pixel further out, the right and bottom lines would keep the picture's own.
+        int ownRight = 0, ownBottom = 0;
+        for (int y = 0; y < height; ++y) ownRight += source.pixel(width - 1, y) != qRgb(0, 0, 0);
+        for (int x0 = 0; x0 < width; ++x0) ownBottom += source.pixel(x0, height - 1) != qRgb(0, 0, 0);
+        EXPECT_GT(ownRight, 0);
+        EXPECT_GT(ownBottom, 0);
+    }
+}
+
 // A hand-edited data file whose texts hold a character the comment box or a label breaks a line
 // at: every header text is one line in the window (comment box, labels, grids) and in the
 // report, so no cell moves and Road stays in the comment box.

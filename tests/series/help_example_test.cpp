@@ -54,10 +54,10 @@ std::string tied(state::TabchildData& d, const char* lambda, int mode)
 
 std::string helpText()
 {
-    const platform::TextReadResult help = platform::readTextFile(TW_HELP);
-    EXPECT_TRUE(help.ok);
+    std::string help, error;
+    EXPECT_TRUE(platform::readText(TW_HELP, help, error)) << error;
     std::string text;
-    for (const std::string& line : help.lines) text += line + "\n";
+    for (const std::string& line : platform::splitLines(help)) text += line + "\n";
     return text;
 }
 
@@ -77,10 +77,7 @@ TEST(HelpExample, FitQualityOfTheExampleSeriesIsWhatTheHelpSays)
 {
     state::TabchildData d = exampleSeries();
     ASSERT_EQ(d.setCount, 3);
-    const platform::TextReadResult help = platform::readTextFile(TW_HELP);
-    ASSERT_TRUE(help.ok);
-    std::string text;
-    for (const std::string& line : help.lines) text += line + "\n";
+    const std::string text = helpText();
 
     EXPECT_EQ(qualities(d, "0", 0), "run1.ctd shows 0.00%, run2.ctd 0.00% and run3.ctd 0.00%");
     const std::string coupled = qualities(d, "1000000", 0);  // rolling resistance tied

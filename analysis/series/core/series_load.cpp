@@ -166,13 +166,6 @@ SeriesLoad loadSeriesFrom(const std::string& path, const FileSource& files)
 
 }  // namespace
 
-int SeriesContent::smallestFirstLine() const
-{
-    int v = 999999999;
-    for (const auto& e : file.entries) v = std::min(v, e.firstLine);
-    return v;
-}
-
 int SeriesContent::largestLastLine() const
 {
     int v = 0;

@@ -50,7 +50,6 @@ struct SeriesContent {
     state::ColMatrix testParameters;   // (0..5, 1..n)
     state::TextMatrix headerValues;    // (0..25, 1..n): lines 1..11, 15..22
 
-    int smallestFirstLine() const;
     int largestLastLine() const;
 };
 
